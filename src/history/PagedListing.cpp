@@ -1,0 +1,70 @@
+#include "history/PagedListing.h"
+
+#include "common/Numbers.h"
+
+#include <cmath>
+
+int PagedListing::PageCountFor(int count)
+{
+    const double quotient = double(count) / kPageSize;
+    const double whole = std::floor(quotient);
+    return int(whole) + (quotient - whole > 1e-7 ? 1 : 0);
+}
+
+void PagedListing::Load(int& requested)
+{
+    const int count = m_source.CountRows();
+    if (count == 0)
+        m_source.StartPage(0);
+    const int pages = PageCountFor(count);
+    if (requested != -1 && requested < 1)
+        return;
+    if (requested == -1 || requested > pages)
+        requested = pages;
+
+    m_count = count;
+    m_pages = pages;
+    m_current = requested;
+    m_source.StartPage(count);
+
+    const int upper = requested * kPageSize;
+    const int take = count < upper ? kPageSize - (upper - count) : kPageSize;
+    // With nothing to show the page query would ask for no rows.
+    if (upper > 0 && take > 0)
+        m_source.FetchPage(upper, take);
+}
+
+void PagedListing::LoadPage(int page) { Load(page); }
+
+void PagedListing::First()
+{
+    if (m_current != 1)
+        LoadPage(1);
+}
+
+void PagedListing::Previous()
+{
+    if (m_current != 1)
+        LoadPage(m_current - 1);
+}
+
+void PagedListing::Next()
+{
+    if (m_current != m_pages)
+        LoadPage(m_current + 1);
+}
+
+void PagedListing::Last()
+{
+    if (m_current != m_pages)
+        LoadPage(-1);
+}
+
+void PagedListing::Refresh() { LoadPage(m_current); }
+
+QString PagedListing::JumpTo(const QString& boxText)
+{
+    int page = textToInt(boxText);
+    Load(page);
+    return QString::number(page);
+}

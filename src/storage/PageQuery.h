@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Statements of the paged lists (history on 存单, customers on 客户). A
+// filter is empty or a fragment beginning with " and"; in a where clause its
+// first four characters are dropped.
+
+// " where" + the fragment without " and", or empty for an empty fragment.
+QString whereFromFilter(const QString& filter);
+// The page of `take` rows ending at row `upper` of the rows in ascending
+// [id] order, fetched with two nested top queries; rows come newest first.
+QString pageQuery(const QString& table, const QString& filter, int upper, int take);
