@@ -1068,3 +1068,22 @@ void Database::rollback()
         m_error = error;
     }
 }
+
+bool Database::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+bool Database::savepoint(const QString& name) { return exec(QStringLiteral("SAVEPOINT ") + sqlName(name)); }
+
+bool Database::releaseSavepoint(const QString& name)
+{
+    return exec(QStringLiteral("RELEASE ") + sqlName(name));
+}
+
+void Database::rollbackToSavepoint(const QString& name)
+{
+    // Rolling back to a savepoint keeps it open; releasing it afterwards
+    // removes it without undoing anything more.
+    const QString error = m_error;
+    exec(QStringLiteral("ROLLBACK TO ") + sqlName(name));
+    exec(QStringLiteral("RELEASE ") + sqlName(name));
+    m_error = error;
+}

@@ -66,6 +66,12 @@ public:
     bool begin();
     bool commit();
     void rollback();
+    bool inTransaction() const;
+
+    // Named savepoints, usable inside an open transaction (see Savepoint).
+    bool savepoint(const QString& name);
+    bool releaseSavepoint(const QString& name);
+    void rollbackToSavepoint(const QString& name);
 
     // (Re)creates, for every user table, the AFTER INSERT and AFTER UPDATE
     // triggers that coerce stored values by the column's declared type as Jet
@@ -124,5 +130,39 @@ public:
 
 private:
     Database& m_db;
+    bool m_active;
+};
+
+// RAII savepoint: a part of a transaction that may fail on its own. release()
+// keeps its work; rollback(), or leaving the scope without either, undoes it
+// and leaves the enclosing transaction as it was before the savepoint.
+class Savepoint {
+public:
+    Savepoint(Database& db, const QString& name) : m_db(db), m_name(name), m_active(db.savepoint(name)) {}
+    ~Savepoint() { rollback(); }
+    bool isActive() const { return m_active; }
+    bool release()
+    {
+        if (!m_active)
+            return false;
+        m_active = false;
+        if (m_db.releaseSavepoint(m_name))
+            return true;
+        m_db.rollbackToSavepoint(m_name);
+        return false;
+    }
+    void rollback()
+    {
+        if (!m_active)
+            return;
+        m_active = false;
+        m_db.rollbackToSavepoint(m_name);
+    }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+private:
+    Database& m_db;
+    QString m_name;
     bool m_active;
 };

@@ -415,3 +415,32 @@ TEST(JetDate, FormatAndParse)
 }
 
 } // namespace
+
+TEST_F(DatabaseTest, SavepointUndoesOnlyItsOwnPartOfATransaction)
+{
+    {
+        Transaction t(db);
+        ASSERT_TRUE(t.isActive());
+        ASSERT_TRUE(insertOrder(1, u8("2024-03-07 10:00:00")));
+        {
+            Savepoint failed(db, u8("customer"));
+            ASSERT_TRUE(failed.isActive());
+            ASSERT_TRUE(insertOrder(2, u8("2024-03-07 10:00:00")));
+            failed.rollback();
+        }
+        {
+            Savepoint dropped(db, u8("customer")); // left without release: undone
+            ASSERT_TRUE(insertOrder(3, u8("2024-03-07 10:00:00")));
+        }
+        {
+            Savepoint kept(db, u8("customer"));
+            ASSERT_TRUE(insertOrder(4, u8("2024-03-07 10:00:00")));
+            EXPECT_TRUE(kept.release());
+        }
+        EXPECT_TRUE(db.inTransaction());
+        ASSERT_TRUE(t.commit());
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(scalar(u8("select count(*) from 存单")), u8("2"));
+    EXPECT_EQ(scalar(u8("select sum(编号) from 存单")), u8("5"));
+}
