@@ -1,0 +1,106 @@
+#include "storage/CustomerStore.h"
+
+#include "storage/Database.h"
+#include "storage/PageQuery.h"
+
+CustomerStore::NameAndAddress CustomerStore::FindByTelephone(const QString& telephone)
+{
+    NameAndAddress found;
+    // Asks for the matching row rather than walking every customer.
+    if (m_db.openQuery(QStringLiteral("Select 姓名,地址 from 客户 where 电话='") + sqlText(telephone)
+                       + QStringLiteral("' order by ID"))) {
+        found.name = m_db.text(QStringLiteral("姓名"));
+        found.address = m_db.text(QStringLiteral("地址"));
+        m_db.closeQuery();
+    }
+    return found;
+}
+
+bool CustomerStore::SaveCustomerIfNew(const QString& telephone, const QString& name,
+                                      const QString& address)
+{
+    bool known = false;
+    if (!m_db.openQuery(QStringLiteral("Select ID from 客户 where 电话='") + sqlText(telephone)
+                        + u'\''))
+        return false;
+    known = !m_db.atEnd();
+    m_db.closeQuery();
+    if (known)
+        return true;
+    return m_db.execute(QStringLiteral("insert into 客户 (电话,姓名,地址) values ('") + sqlText(telephone)
+                        + QStringLiteral("','") + sqlText(name) + QStringLiteral("','")
+                        + sqlText(address) + QStringLiteral("')"));
+}
+
+bool CustomerStore::CountOrder(const QString& telephone, const QString& name,
+                               const QString& address, const QString& time)
+{
+    if (!m_db.openQuery(QStringLiteral("Select * from 客户 where 电话=") + sqlLiteral(telephone)))
+        return false;
+    const QString storedTelephone = m_db.text(QStringLiteral("电话"));
+    const int count = m_db.integer(QStringLiteral("订餐次数"));
+    m_db.closeQuery();
+    if (storedTelephone != telephone) {
+        return m_db.execute(
+            QStringLiteral("insert into 客户 (电话,姓名,地址,最近订餐日期,订餐次数) values (")
+            + sqlLiteral(telephone) + u',' + sqlLiteral(name) + u',' + sqlLiteral(address) + u','
+            + sqlLiteral(time) + QStringLiteral(",1)"));
+    }
+    return m_db.execute(QStringLiteral("update 客户 set 最近订餐日期 = ") + sqlLiteral(time)
+                        + QStringLiteral(",订餐次数 =") + QString::number(count + 1)
+                        + QStringLiteral(" where 电话 = ") + sqlLiteral(telephone));
+}
+
+std::optional<int> CustomerStore::CountCustomers(const QString& filter)
+{
+    if (!m_db.openQuery(QStringLiteral("select count(*) from 客户") + whereFromFilter(filter)))
+        return std::nullopt;
+    const int count = m_db.integer(0);
+    m_db.closeQuery();
+    return count;
+}
+
+QVector<CustomerStore::Row> CustomerStore::ReadCustomerPage(const QString& filter, int upper, int take)
+{
+    QVector<Row> rows;
+    if (!m_db.openQuery(pageQuery(QStringLiteral("客户"), filter, upper, take)))
+        return rows;
+    for (; !m_db.atEnd(); m_db.moveNext()) {
+        rows.push_back({m_db.text(QStringLiteral("ID")), m_db.text(QStringLiteral("电话")),
+                        m_db.text(QStringLiteral("姓名")), m_db.text(QStringLiteral("地址"))});
+    }
+    m_db.closeQuery();
+    return rows;
+}
+
+std::optional<CustomerStore::NameAndAddress> CustomerStore::LookUpCustomer(const QString& telephone)
+{
+    // Asks for the matching row rather than walking every customer.
+    if (!m_db.openQuery(QStringLiteral("Select 姓名,地址 from 客户 where 电话='") + sqlText(telephone)
+                        + QStringLiteral("' order by ID")))
+        return std::nullopt;
+    std::optional<NameAndAddress> found;
+    if (!m_db.atEnd())
+        found = NameAndAddress{m_db.text(QStringLiteral("姓名")), m_db.text(QStringLiteral("地址"))};
+    m_db.closeQuery();
+    return found;
+}
+
+bool CustomerStore::InsertCustomer(const QString& telephone, const QString& name, const QString& address)
+{
+    return m_db.execute(QStringLiteral("insert into 客户  (电话,姓名,地址) values ('") + sqlText(telephone)
+                        + QStringLiteral("','") + sqlText(name) + QStringLiteral("','") + sqlText(address)
+                        + QStringLiteral("')"));
+}
+
+bool CustomerStore::UpdateCustomer(const QString& telephone, const QString& name, const QString& address)
+{
+    return m_db.execute(QStringLiteral("update 客户 set 姓名 = '") + sqlText(name)
+                        + QStringLiteral("',地址 ='") + sqlText(address)
+                        + QStringLiteral("' where 电话 = '") + sqlText(telephone) + u'\'');
+}
+
+bool CustomerStore::DeleteCustomer(const QString& telephone)
+{
+    return m_db.execute(QStringLiteral("Delete * from 客户 where 电话 ='") + sqlText(telephone) + u'\'');
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+class Database;
+
+// Reads and writes table 客户.
+class CustomerStore {
+public:
+    explicit CustomerStore(Database& db) : m_db(db) {}
+
+    struct NameAndAddress {
+        QString name;
+        QString address;
+    };
+    // The first customer in table order with exactly this telephone; empty
+    // texts when there is none.
+    NameAndAddress FindByTelephone(const QString& telephone);
+    // Adds the customer unless the telephone is known; a known customer is
+    // left unchanged. False only when a statement failed.
+    bool SaveCustomerIfNew(const QString& telephone, const QString& name, const QString& address);
+    // A settled order's customer: a new telephone is added with one order,
+    // a known one gets its order count raised and its last order time set.
+    bool CountOrder(const QString& telephone, const QString& name, const QString& address,
+                    const QString& time);
+
+    // The customer window's reads and writes. A filter is empty or the search
+    // fragment beginning with " and".
+    struct Row {
+        QString id;
+        QString telephone;
+        QString name;
+        QString address;
+    };
+    // The number of customers the filter matches; nothing when the query fails.
+    std::optional<int> CountCustomers(const QString& filter);
+    // The page of `take` customers ending at row `upper` in ID order, newest first.
+    QVector<Row> ReadCustomerPage(const QString& filter, int upper, int take);
+    // The first customer with exactly this telephone; nothing when none.
+    std::optional<NameAndAddress> LookUpCustomer(const QString& telephone);
+    bool InsertCustomer(const QString& telephone, const QString& name, const QString& address);
+    // Changes name and address of every customer with this telephone.
+    bool UpdateCustomer(const QString& telephone, const QString& name, const QString& address);
+    bool DeleteCustomer(const QString& telephone);
+
+private:
+    Database& m_db;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+class Database;
+
+// One row of 菜单.
+struct MenuItem {
+    QString name;     // 菜名
+    double price = 0; // 价格, single precision
+    QString code;     // 代码
+    QString letters;  // 字母
+    QString unit;     // 单位
+};
+
+// Reads and writes table 菜单.
+class MenuStore {
+public:
+    explicit MenuStore(Database& db) : m_db(db) {}
+
+    // Every item in table order; empty when the query fails.
+    QVector<MenuItem> LoadMenuItems();
+    // The item windows' writes. The price is written as given, already rounded.
+    bool InsertMenuItem(const MenuItem& item);
+    // Changes code, letters, unit and price of the item with this name.
+    bool UpdateMenuItem(const MenuItem& item);
+    bool DeleteMenuItem(const QString& code, const QString& name);
+
+private:
+    Database& m_db;
+};

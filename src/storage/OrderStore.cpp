@@ -1,0 +1,205 @@
+#include "storage/OrderStore.h"
+
+#include "common/DateText.h"
+#include "common/Numbers.h"
+#include "storage/CustomerStore.h"
+#include "storage/Database.h"
+#include "storage/SettingsStore.h"
+
+namespace {
+
+// A field read as a number and written back, so the statement always holds a valid number.
+QString numberField(const QString& text) { return numberToText(textToNumber(text)); }
+
+// The number goes into the statement unquoted: only its integer value may.
+QString orderNumberField(const QString& text) { return QString::number(textToInt(text.trimmed())); }
+
+const QString& awaitingReceiptKey()
+{
+    static const QString key = QStringLiteral("待打印存单");
+    return key;
+}
+
+QString settledField(const SavedOrder& o)
+{
+    return isZero(textToNumber(o.charged)) ? QStringLiteral("0") : QStringLiteral("1");
+}
+
+} // namespace
+
+std::optional<qint64> OrderStore::InsertOrder(const SavedOrder& o)
+{
+    Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return std::nullopt;
+    const bool inserted = m_db.execute(
+        QStringLiteral("insert into 存单 (编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,支付方式,"
+                       "已付,实付,桌号,电话,姓名,地址,是否结算,备注) values (")
+        + orderNumberField(o.number) + u',' + sqlLiteral(o.header) + u',' + sqlLiteral(o.shopName)
+        + u',' + sqlLiteral(o.time) + u',' + sqlLiteral(o.discountName) + u','
+        + numberField(o.discountCount) + u',' + numberField(o.discountAmount) + u','
+        + numberField(o.total) + u',' + sqlLiteral(o.payment) + u',' + numberField(o.paid) + u','
+        + numberField(o.charged) + u',' + sqlLiteral(o.table) + u',' + sqlLiteral(o.telephone)
+        + u',' + sqlLiteral(o.name) + u',' + sqlLiteral(o.address) + u',' + sqlLiteral(settledField(o))
+        + u',' + sqlLiteral(o.note) + u')');
+    if (!inserted)
+        return std::nullopt;
+    // The new order's ID is the one its own insert produced.
+    const qint64 id = m_db.lastInsertId();
+    if (!InsertLines(id, o, o.time) || !MarkAwaitingReceipt(id))
+        return std::nullopt;
+    if (!o.telephone.isEmpty()
+        && !CustomerStore(m_db).CountOrder(o.telephone, o.name, o.address, o.time))
+        return std::nullopt;
+    if (!transaction.commit())
+        return std::nullopt;
+    return id;
+}
+
+bool OrderStore::ReplaceOrder(qint64 id, const SavedOrder& o)
+{
+    const QString idText = QString::number(id);
+    Transaction transaction(m_db);
+    // The note is not among the columns: a changed order keeps the note it was stored with.
+    return transaction.isActive()
+        && m_db.execute(QStringLiteral("Delete * from 存单详单 where 存单ID =") + idText)
+        && m_db.execute(
+               QStringLiteral("update 存单 set 编号=") + orderNumberField(o.number)
+               + QStringLiteral(",票头=") + sqlLiteral(o.header) + QStringLiteral(",店铺名称=")
+               + sqlLiteral(o.shopName) + QStringLiteral(",时间=") + sqlLiteral(o.time)
+               + QStringLiteral(",减免=") + sqlLiteral(o.discountName) + QStringLiteral(",减免份数=")
+               + numberField(o.discountCount) + QStringLiteral(",减免金额=")
+               + numberField(o.discountAmount) + QStringLiteral(",合计=") + numberField(o.total)
+               + QStringLiteral(",支付方式=") + sqlLiteral(o.payment) + QStringLiteral(",已付=")
+               + numberField(o.paid) + QStringLiteral(",实付=") + numberField(o.charged)
+               + QStringLiteral(",桌号=") + sqlLiteral(o.table) + QStringLiteral(",电话=")
+               + sqlLiteral(o.telephone) + QStringLiteral(",姓名=") + sqlLiteral(o.name)
+               + QStringLiteral(",地址=") + sqlLiteral(o.address) + QStringLiteral(",是否结算=")
+               + sqlLiteral(settledField(o)) + QStringLiteral(" where ID =") + idText)
+        && InsertLines(id, o, o.time) && transaction.commit();
+}
+
+bool OrderStore::RewriteOrder(qint64 id, const SavedOrder& o)
+{
+    const QString idText = QString::number(id);
+    Transaction transaction(m_db);
+    if (!transaction.isActive() || !m_db.openQuery(QStringLiteral("Select 时间 from 存单 where ID =") + idText))
+        return false;
+    const bool exists = !m_db.atEnd();
+    // The lines keep the time the order was stored with.
+    const QString storedTime = m_db.text(0);
+    m_db.closeQuery();
+    return exists
+        && m_db.execute(QStringLiteral("Delete * from 存单详单 where 存单ID =") + idText)
+        && m_db.execute(
+               QStringLiteral("update 存单 set 票头=") + sqlLiteral(o.header) + QStringLiteral(",店铺名称=")
+               + sqlLiteral(o.shopName) + QStringLiteral(",减免=") + sqlLiteral(o.discountName)
+               + QStringLiteral(",减免份数=") + numberField(o.discountCount) + QStringLiteral(",减免金额=")
+               + numberField(o.discountAmount) + QStringLiteral(",合计=") + numberField(o.total)
+               + QStringLiteral(",支付方式=") + sqlLiteral(o.payment) + QStringLiteral(",已付=")
+               + numberField(o.paid) + QStringLiteral(",实付=") + numberField(o.charged)
+               + QStringLiteral(",桌号=") + sqlLiteral(o.table) + QStringLiteral(",电话=")
+               + sqlLiteral(o.telephone) + QStringLiteral(",姓名=") + sqlLiteral(o.name)
+               + QStringLiteral(",地址=") + sqlLiteral(o.address) + QStringLiteral(",是否结算=")
+               + sqlLiteral(settledField(o)) + QStringLiteral(",备注=") + sqlLiteral(o.note)
+               + QStringLiteral(" where ID =") + idText)
+        && InsertLines(id, o, storedTime) && transaction.commit();
+}
+
+std::optional<OrderStore::StoredOrder> OrderStore::ReadOrder(qint64 id)
+{
+    if (!m_db.openQuery(QStringLiteral("Select * from 存单 where ID =") + QString::number(id)))
+        return std::nullopt;
+    if (m_db.atEnd()) {
+        m_db.closeQuery();
+        return std::nullopt;
+    }
+    StoredOrder stored;
+    SavedOrder& o = stored.order;
+    o.number = m_db.text(QStringLiteral("编号"));
+    o.header = m_db.text(QStringLiteral("票头"));
+    o.shopName = m_db.text(QStringLiteral("店铺名称"));
+    o.time = m_db.text(QStringLiteral("时间"));
+    stored.time = m_db.dateTime(QStringLiteral("时间"));
+    o.discountName = m_db.text(QStringLiteral("减免"));
+    o.discountCount = QString::number(m_db.integer(QStringLiteral("减免份数")));
+    o.discountAmount = numberToText(m_db.number(QStringLiteral("减免金额")));
+    o.total = singleToText(m_db.single(QStringLiteral("合计")));
+    o.payment = m_db.text(QStringLiteral("支付方式"));
+    o.paid = numberToText(m_db.number(QStringLiteral("已付")));
+    o.charged = numberToText(m_db.number(QStringLiteral("实付")));
+    o.table = m_db.text(QStringLiteral("桌号"));
+    o.telephone = m_db.text(QStringLiteral("电话"));
+    o.name = m_db.text(QStringLiteral("姓名"));
+    o.address = m_db.text(QStringLiteral("地址"));
+    o.note = m_db.text(QStringLiteral("备注"));
+    m_db.closeQuery();
+    return stored;
+}
+
+QVector<SavedOrderLine> OrderStore::ReadOrderLines(qint64 id, const QString& dateText)
+{
+    QVector<SavedOrderLine> lines;
+    if (!m_db.openQuery(QStringLiteral("Select * from 存单详单 where 存单ID =") + QString::number(id)
+                        + QStringLiteral(" and format(销售时间,'yyyy年m月d日')='") + sqlText(dateText)
+                        + u'\''))
+        return lines;
+    for (; !m_db.atEnd(); m_db.moveNext()) {
+        lines.push_back({m_db.text(QStringLiteral("菜名")), numberToText(m_db.number(QStringLiteral("数量"))),
+                         m_db.text(QStringLiteral("单位")),
+                         singleToText(m_db.single(QStringLiteral("小计")))});
+    }
+    m_db.closeQuery();
+    return lines;
+}
+
+qint64 OrderStore::AwaitingReceipt()
+{
+    return SettingsStore(m_db).ReadSetting(awaitingReceiptKey()).toLongLong();
+}
+
+void OrderStore::ClearAwaitingReceipt() { SettingsStore(m_db).WriteSetting(awaitingReceiptKey(), QString()); }
+
+bool OrderStore::MarkAwaitingReceipt(qint64 id)
+{
+    SettingsStore settings(m_db);
+    const QString value = QString::number(id);
+    return settings.SettingExists(awaitingReceiptKey()) ? settings.UpdateSetting(awaitingReceiptKey(), value)
+                                                        : settings.InsertSetting(awaitingReceiptKey(), value);
+}
+
+bool OrderStore::InsertLines(qint64 id, const SavedOrder& o, const QString& time)
+{
+    for (const SavedOrderLine& line : o.lines) {
+        const QString name = line.name.trimmed();
+        if (name.isEmpty())
+            continue;
+        if (!m_db.execute(QStringLiteral("insert into 存单详单 (存单ID,销售时间,菜名,数量,单位,小计) values (")
+                          + QString::number(id) + u',' + sqlLiteral(time) + u',' + sqlLiteral(name)
+                          + u',' + numberField(line.quantity.trimmed()) + u','
+                          + sqlLiteral(line.unit.trimmed()) + u',' + numberField(line.amount.trimmed())
+                          + u')'))
+            return false;
+    }
+    return true;
+}
+
+OrderStore::DayTotals OrderStore::ReadDayTotals(const QDate& day)
+{
+    const QString where = QStringLiteral(" where  时间>cdate('") + dateText(day)
+        + QStringLiteral("') and 时间<=cdate('") + dateText(day.addDays(1)) + QStringLiteral("')");
+    DayTotals totals;
+    if (m_db.openQuery(QStringLiteral("Select max(编号) from 存单") + where)) {
+        totals.highestNumber = m_db.integer(0);
+        m_db.closeQuery();
+    }
+    if (m_db.openQuery(QStringLiteral("select count(*) from 存单") + where)) {
+        totals.count = m_db.text(0);
+        m_db.closeQuery();
+    }
+    if (m_db.openQuery(QStringLiteral("SELECT sum(实付) FROM 存单") + where)) {
+        totals.income = m_db.number(0);
+        m_db.closeQuery();
+    }
+    return totals;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "storage/SavedOrder.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+class Database;
+
+// Reads and writes tables 存单 and 存单详单.
+class OrderStore {
+public:
+    explicit OrderStore(Database& db) : m_db(db) {}
+
+    // Inserts the order, its lines and its customer together; the new ID, or
+    // nothing (and nothing stored) when a statement failed.
+    std::optional<qint64> InsertOrder(const SavedOrder& order);
+    // A reopened order changed: its lines replaced and its header rewritten,
+    // the note excepted, all or nothing.
+    bool ReplaceOrder(qint64 id, const SavedOrder& order);
+
+    // An order settled but not yet reprinted was changed on the form: its
+    // header (note included) and lines are rewritten, its 时间 and 编号 kept
+    // and its customer not counted again. False, with nothing changed, when
+    // the order no longer exists or a statement failed.
+    bool RewriteOrder(qint64 id, const SavedOrder& order);
+
+    // A stored order: its fields as the program reads them, and its time.
+    struct StoredOrder {
+        SavedOrder order; // no lines
+        QDateTime time;
+    };
+    std::optional<StoredOrder> ReadOrder(qint64 id);
+    // The order's lines whose sale time falls on the given date text (2024年3月5日).
+    QVector<SavedOrderLine> ReadOrderLines(qint64 id, const QString& dateText);
+
+    // The order stored by settling whose receipt has not been printed yet,
+    // kept in the setting "待打印存单"; 0 when none.
+    qint64 AwaitingReceipt();
+    void ClearAwaitingReceipt();
+
+    // The day's orders: from after the day's midnight up to and including the next.
+    struct DayTotals {
+        int highestNumber = 0; // 0 when the day has no order
+        QString count;
+        double income = 0;
+    };
+    DayTotals ReadDayTotals(const QDate& day);
+
+    // The history list; `filter` is empty or a fragment beginning with " and".
+    struct HistoryTotals {
+        int count = 0;
+        double paidSum = 0;  // sum of 实付
+        double totalSum = 0; // sum of 合计
+    };
+    HistoryTotals CountHistory(const QString& filter);
+    // One listed order: the date of its 时间, 合计 and 实付 as decimal text.
+    struct HistoryRow {
+        QString id;
+        QString number;
+        QDate date;
+        QString total;
+        QString charged;
+        QString table;
+        QString telephone;
+        QString name;
+        QString address;
+    };
+    // The `take` orders ending at row `upper` in ascending ID order, newest first.
+    QVector<HistoryRow> ReadHistoryPage(const QString& filter, int upper, int take);
+    // Deletes the order with its lines, both or neither.
+    bool DeleteOrder(qint64 id);
+    // Every line of the filtered orders with its order's header: the 21 export
+    // fields as text, in the order the database returns them. False when the
+    // query failed or `row` returned false to stop.
+    static constexpr int kExportColumns = 21;
+    bool ReadExportRows(const QString& filter, const std::function<bool(const QStringList&)>& row);
+
+private:
+    bool InsertLines(qint64 id, const SavedOrder& order, const QString& time);
+    bool MarkAwaitingReceipt(qint64 id);
+
+    Database& m_db;
+};
