@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config ccache \
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-translations-l10n \
   libsqlite3-dev libpng-dev googletest libgtest-dev libbenchmark-dev \
-  xvfb xauth openbox xdotool x11-utils sqlite3 poppler-utils fonts-wqy-microhei
+  xvfb xauth openbox xdotool x11-utils sqlite3 poppler-utils fonts-wqy-microhei fonts-noto-cjk
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps build run test bench clean
@@ -27,12 +27,17 @@ run: build
 	fi
 	./$(BUILD)/marovell
 
+# The benchmarks are compiled with the tests so that they cannot rot; they run
+# only with `make bench`.
 test: build
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+BENCHMARKS = $(basename $(notdir $(wildcard bench/*.cpp)))
+
 bench: build
-	cmake --build $(BUILD) -j $(JOBS) --target $$(cd bench && ls *.cpp | sed 's/\.cpp$$//')
-	@for b in $(BUILD)/bench/*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b; done
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@set -e; for b in $(BENCHMARKS); do echo "== $$b"; QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/$$b; done
 
 clean:
 	rm -rf $(BUILD)

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb on a fresh data folder, keys one order as
-# an operator would, settles it with F12, gets past the print dialog, closes
-# the program and checks that the database holds the order.
+# an operator would, settles it with F12, prints through the print dialog into
+# a PDF file of its own, closes the program and checks that the database holds
+# the order. It never reaches a real printer: the print system is pointed at a
+# socket that does not exist, so the dialog offers only printing to a file.
 set -euo pipefail
 exe=$(readlink -f "$1")
-for tool in Xvfb openbox xdotool sqlite3; do
+for tool in Xvfb openbox xdotool xprop sqlite3; do
   command -v "$tool" >/dev/null || { echo "smoke: $tool is not installed"; exit 1; }
 done
 
 work=$(mktemp -d)
-display=":$((100 + RANDOM % 800))"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -17,55 +18,67 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+fail() { echo "smoke: $*"; cat "$work/marovell.log" 2>/dev/null || true; exit 1; }
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Waits up to $1 seconds for the command that follows to succeed.
+wait_for() {
+  local seconds=$1; shift
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# Xvfb picks a free display itself and writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+wait_for 20 grep -q . "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-sleep 0.5
+wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
 
 unset QT_QPA_PLATFORM
+export CUPS_SERVER="$work/no-print-server"
 # HOME points at the work folder so the file printer writes a fresh print.pdf there.
 (cd "$work" && HOME="$work" exec "$exe" --data-dir "$work/program") >"$work/marovell.log" 2>&1 &
 app=$!
 pids+=($app)
 
-wait_window() { xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-form=$(timeout 20 bash -c "$(declare -f wait_window); wait_window 'Marovell 3.2'")
-[ -n "$form" ] || { echo "smoke: the order form did not appear"; cat "$work/marovell.log"; exit 1; }
-xdotool windowactivate --sync "$form"
-sleep 0.5
+find_window() { xdotool search --onlyvisible --name "$1" | head -n 1; }
+window_shown() { [ -n "$(find_window "$1")" ]; }
 
-xdotool type --delay 80 "hs"
-sleep 0.3
+wait_for 20 window_shown 'Marovell 3.2' || fail "the order form did not appear"
+form=$(find_window 'Marovell 3.2')
+xdotool windowactivate --sync "$form"
+
+xdotool type --delay 20 "hs"
 xdotool key Return                      # asks the quantity
-prompt=$(timeout 10 bash -c "$(declare -f wait_window); wait_window '菜品选择'")
-[ -n "$prompt" ] || { echo "smoke: no quantity prompt"; exit 1; }
+wait_for 10 window_shown '菜品选择' || fail "no quantity prompt"
 xdotool key ctrl+a
-xdotool type --delay 80 "2"
+xdotool type --delay 20 "2"
 xdotool key Return
-sleep 0.5
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '菜品选择' | grep -q ." \
+  || fail "the quantity prompt did not close"
 xdotool windowactivate --sync "$form"
 xdotool key F12                         # settles and opens the print dialog
-dialog=$(timeout 10 bash -c "$(declare -f wait_window); wait_window '打印|Print'")
-[ -n "$dialog" ] || { echo "smoke: no print dialog"; exit 1; }
-sleep 0.5
-xdotool key Return                      # print (to the default file printer)
-sleep 1.5
+wait_for 10 window_shown '^(打印|Print)$' || fail "no print dialog"
+dialog=$(find_window '^(打印|Print)$')
+xdotool windowactivate --sync "$dialog"
+xdotool key Return                      # print into the file
+wait_for 20 test -s "$work/print.pdf" || fail "no receipt was printed"
+wait_for 10 bash -c "! xwininfo -id $dialog | grep -q IsViewable" || fail "the print dialog did not close"
 
 kill -TERM "$app"                       # closes the form like its close button
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then echo "smoke: the program did not close"; exit 1; fi
+wait_for 10 bash -c "! kill -0 $app" || fail "the program did not close"
 
 db="$work/program/data/data.mdb"
 orders=$(sqlite3 "$db" "select count(*) from 存单")
 line=$(sqlite3 "$db" "select 菜名 || '|' || (数量 + 0.0) || '|' || (小计 + 0.0) from 存单详单")
-number=$(sqlite3 "$db" "select 编号 || '|' || (实付 + 0.0) from 存单")
+stored=$(sqlite3 "$db" "select 编号 || '|' || (实付 + 0.0) from 存单")
 closed=$(sqlite3 "$db" "select count(*) from 记录 where 记录内容='付款方式'")
-[ -s "$work/print.pdf" ] || { echo "smoke: no receipt was printed"; ls -la "$work"; exit 1; }
-echo "smoke: orders=$orders line=$line number=$number closed=$closed"
-[ "$orders" = 1 ] && [ "$line" = "红烧排骨饭|2.0|36.0" ] && [ "$number" = "1|36.0" ] && [ "$closed" = 1 ] || {
-  echo "smoke: the stored order is not the one keyed"; cat "$work/marovell.log"; exit 1; }
+echo "smoke: orders=$orders line=$line number=$stored closed=$closed"
+[ "$orders" = 1 ] && [ "$line" = "红烧排骨饭|2.0|36.0" ] && [ "$stored" = "1|36.0" ] && [ "$closed" = 1 ] \
+  || fail "the stored order is not the one keyed"
 echo "smoke: 1 passed, 0 failed"
