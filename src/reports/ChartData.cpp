@@ -1,0 +1,157 @@
+#include "reports/ChartData.h"
+
+#include "common/FileBytes.h"
+#include "common/Numbers.h"
+#include "reports/ChartColour.h"
+
+#include <QXmlStreamReader>
+
+namespace {
+
+QList<bool> flagList(const QString& text)
+{
+    QList<bool> flags;
+    if (!text.isEmpty()) {
+        for (const QString& part : text.split(u','))
+            flags.append(part.trimmed() == u"true");
+    }
+    return flags;
+}
+
+QStringList textList(const QString& text) { return text.isEmpty() ? QStringList() : text.split(u','); }
+
+// Title text, x, y, size, bold, colour: the title itself may hold commas.
+void readTitle(PieChartData::Pie& pie, const QString& text)
+{
+    QStringList parts = text.split(u',');
+    if (parts.size() < 6) {
+        pie.title = text;
+        return;
+    }
+    pie.titleColour = ParseChartColour(parts.takeLast());
+    pie.titleBold = parts.takeLast().trimmed() == u"true";
+    pie.titleSize = textToInt(parts.takeLast());
+    parts.removeLast(); // y
+    parts.removeLast(); // x
+    pie.title = parts.join(u',');
+}
+
+void readPieElement(PieChartData::Pie& pie, const QStringView name, const QString& text)
+{
+    if (name == u"pie_title") {
+        readTitle(pie, text);
+    } else if (name == u"pie_num") {
+        for (const QString& value : textList(text))
+            pie.values.append(textToNumber(value));
+    } else if (name == u"pie_name") {
+        pie.names = textList(text);
+    } else if (name == u"pie_color") {
+        for (const QString& colour : textList(text))
+            pie.colours.append(ParseChartColour(colour));
+    } else if (name == u"pie_showtitle") {
+        pie.showNames = flagList(text);
+    } else if (name == u"pie_defaultsate") {
+        pie.open = flagList(text);
+    } else if (name == u"pie_showorder") {
+        pie.showLegend = text.trimmed() == u"true";
+    } else if (name == u"pie_orderfontcolor") {
+        pie.legendColour = ParseChartColour(text);
+    } else if (name == u"pie_fontcolor") {
+        pie.labelColour = ParseChartColour(text);
+    } else if (name == u"pie_percentshow") {
+        pie.percentMode = text.trimmed();
+    }
+}
+
+QString attribute(const QXmlStreamReader& xml, const char* name)
+{
+    return xml.attributes().value(QLatin1String(name)).toString();
+}
+
+void readLineElement(QXmlStreamReader& xml, LineChartData& chart)
+{
+    const QStringView name = xml.name();
+    if (name == u"chartarea") {
+        chart.background = ParseChartColour(attribute(xml, "backColor1"));
+    } else if (name == u"yaxis") {
+        chart.tagSize = textToInt(attribute(xml, "tagSize"));
+        chart.tagColour = ParseChartColour(attribute(xml, "tagColor"));
+        chart.yMin = textToNumber(attribute(xml, "min"));
+        chart.yMax = textToNumber(attribute(xml, "max"));
+        chart.intervals = textToInt(attribute(xml, "intervals"));
+        chart.decimals = textToInt(attribute(xml, "decimals"));
+    } else if (name == u"gridlines") {
+        chart.gridColour = ParseChartColour(attribute(xml, "color"));
+    } else if (name == u"legends") {
+        chart.legendVisible = attribute(xml, "visible") == u"true";
+        chart.legendTextSize = textToInt(attribute(xml, "textSize"));
+        chart.legendTextColour = ParseChartColour(attribute(xml, "textColor"));
+    } else if (name == u"points") {
+        chart.pointRadius = textToInt(attribute(xml, "radius"));
+    } else if (name == u"paragraph") {
+        chart.paragraphs.append({attribute(xml, "text"), attribute(xml, "align"), attribute(xml, "bold") == u"true",
+                                 ParseChartColour(attribute(xml, "color")), textToInt(attribute(xml, "size"))});
+    } else if (name == u"serie") {
+        chart.series.append({attribute(xml, "name"), ParseChartColour(attribute(xml, "lineColor")),
+                             textToInt(attribute(xml, "thick")), ParseChartColour(attribute(xml, "pointInteriorColor"))});
+    } else if (name == u"period") {
+        chart.periods.append(LineChartData::Period{attribute(xml, "name"), {}});
+    } else if (name == u"v" && !chart.periods.isEmpty()) {
+        chart.periods.back().values.append(textToNumber(xml.readElementText()));
+    }
+}
+
+} // namespace
+
+std::optional<PieChartData> ParsePieChart(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return std::nullopt;
+    QXmlStreamReader xml(bytes);
+    PieChartData chart;
+    bool root = false;
+    while (!xml.atEnd()) {
+        if (!xml.readNext() || !xml.isStartElement())
+            continue;
+        const QStringView name = xml.name();
+        if (name == u"drawpie") {
+            root = true;
+            chart.background = ParseChartColour(attribute(xml, "bgcolor"));
+        } else if (name == u"pie") {
+            chart.pies.append(PieChartData::Pie{});
+        } else if (name.startsWith(u"pie_") && !chart.pies.isEmpty()) {
+            const QString element = name.toString();
+            readPieElement(chart.pies.back(), element, xml.readElementText());
+        }
+    }
+    if (xml.hasError() || !root)
+        return std::nullopt;
+    return chart;
+}
+
+std::optional<LineChartData> ParseLineChart(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return std::nullopt;
+    QXmlStreamReader xml(bytes);
+    LineChartData chart;
+    bool root = false;
+    while (!xml.atEnd()) {
+        if (!xml.readNext() || !xml.isStartElement())
+            continue;
+        if (xml.name() == u"lineChart")
+            root = true;
+        else
+            readLineElement(xml, chart);
+    }
+    if (xml.hasError() || !root)
+        return std::nullopt;
+    return chart;
+}
+
+std::optional<PieChartData> ReadPieChartFile(const QString& path) { return ParsePieChart(ReadFileBytes(path)); }
+
+std::optional<LineChartData> ReadLineChartFile(const QString& path)
+{
+    return ParseLineChart(ReadFileBytes(path));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+// The content of the chart files as the chart view draws it. Positions and
+// sizes in the files were made for a fixed 954 × 282 area; the view keeps the
+// data (titles, values, names, colours, flags, axis range) and lays itself out.
+
+struct PieChartData {
+    struct Pie {
+        QString title;
+        int titleSize = 16;
+        bool titleBold = true;
+        QColor titleColour;
+        QList<double> values;
+        QStringList names;
+        QList<QColor> colours;
+        QList<bool> showNames;
+        QList<bool> open;
+        bool showLegend = false;
+        QColor legendColour;
+        QColor labelColour;
+        QString percentMode; // all, num, font or none
+    };
+    QColor background;
+    QList<Pie> pies;
+};
+
+struct LineChartData {
+    struct Paragraph {
+        QString text;
+        QString align;
+        bool bold = false;
+        QColor colour;
+        int size = 12;
+    };
+    struct Serie {
+        QString name;
+        QColor lineColour;
+        int thickness = 1;
+        QColor pointColour;
+    };
+    struct Period {
+        QString name;
+        QList<double> values;
+    };
+    QColor background;
+    double yMin = 0;
+    double yMax = 0;
+    int intervals = 5;
+    int decimals = 1;
+    int tagSize = 12;
+    QColor tagColour;
+    QColor gridColour;
+    bool legendVisible = true;
+    int legendTextSize = 12;
+    QColor legendTextColour;
+    int pointRadius = 3;
+    QList<Paragraph> paragraphs;
+    QList<Serie> series;
+    QList<Period> periods;
+};
+
+// nullopt for an empty, unreadable or damaged file.
+std::optional<PieChartData> ReadPieChartFile(const QString& path);
+std::optional<LineChartData> ReadLineChartFile(const QString& path);
+std::optional<PieChartData> ParsePieChart(const QByteArray& bytes);
+std::optional<LineChartData> ParseLineChart(const QByteArray& bytes);

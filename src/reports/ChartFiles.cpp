@@ -1,0 +1,63 @@
+#include "reports/ChartFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QString PieChartFilePath()
+{
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("piedata.xml"));
+}
+
+QString LineChartFilePath(const QString& directory)
+{
+    return QDir(directory).filePath(QStringLiteral("xml/line-chart.xml"));
+}
+
+bool WriteChartFile(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    // QSaveFile writes a new file and renames it over the old name, but it
+    // follows a symbolic link to its target first. The temporary folder is
+    // shared, so a link planted at our name is removed: the chart file takes
+    // its place and the file it pointed at stays untouched.
+    if (info.isSymLink() && !QFile::remove(path))
+        return false;
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString EscapeChartText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'"':
+            out += QLatin1String("&quot;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
