@@ -77,6 +77,13 @@ qsizetype nextCut(const Chars& chars, qsizetype start, int columns)
         }
     }
 
+    // A full line followed by the text's own break ends with that break, so
+    // the break does not make an empty line of its own.
+    if (!ownBreak && isBreakAt(chars, i)) {
+        i += 2;
+        ownBreak = true;
+    }
+
     qsizetype cut = i;
     if (!ownBreak) {
         if (e == columns && w > 0 && i < chars.size() && columnsOf(chars[i]) == 1)
