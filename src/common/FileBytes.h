@@ -5,3 +5,15 @@
 
 // The whole content of a file or resource; empty when it cannot be read.
 QByteArray ReadFileBytes(const QString& path);
+
+// A file read with a size limit.
+struct LimitedFile {
+    enum class Status { Read, Missing, TooLarge };
+    Status status = Status::Missing;
+    QByteArray bytes; // the content when read
+};
+
+// Reads `path` only when it is a regular file (links followed) of at most
+// `maxBytes`. A FIFO, device or folder counts as missing, so reading can
+// neither block nor run on without end.
+LimitedFile ReadLimitedFile(const QString& path, qint64 maxBytes);

@@ -3,8 +3,11 @@
 #include "receipt/PngImage.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -76,6 +79,47 @@ TEST(PngImageTest, BuiltInDefaultPictures)
         GTEST_SKIP() << "default pictures not built in yet";
     EXPECT_EQ(loadPngFromBytes(top).size(), QSize(430, 189));
     EXPECT_EQ(loadPngFromBytes(bottom).size(), QSize(430, 430));
+}
+
+TEST(PngImageTest, OnlyRegularFilesWithinTheLimitsAreRead)
+{
+    QTemporaryDir dir;
+    const auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    const auto save = [&](const char* name, int width, int height) {
+        QImage image(width, height, QImage::Format_Mono);
+        image.fill(0);
+        return image.save(path(name), "PNG");
+    };
+    ASSERT_TRUE(save("wide.png", 4096, 1));
+    ASSERT_TRUE(save("tall.png", 1, 4096));
+    ASSERT_TRUE(save("wider.png", 4097, 1));
+    ASSERT_TRUE(save("huge.png", 8192, 8192)); // a few KB of file, 256 MB decoded
+    ASSERT_EQ(::mkfifo(path("fifo.png").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("zero.png")));
+    ASSERT_TRUE(QDir().mkdir(path("folder.png")));
+    QFile big(path("big.png"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(kLargestPictureFileBytes + 1));
+    big.close();
+    QFile text(path("text.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly) && text.write("\xff\xd8\xff\xe0 JFIF") > 0);
+    text.close();
+
+    struct Case {
+        const char* name;
+        PngFile::Status status;
+    };
+    const Case cases[] = {{"wide.png", PngFile::Status::Usable},    {"tall.png", PngFile::Status::Usable},
+                          {"wider.png", PngFile::Status::TooLarge}, {"huge.png", PngFile::Status::TooLarge},
+                          {"big.png", PngFile::Status::TooLarge},   {"fifo.png", PngFile::Status::Missing},
+                          {"zero.png", PngFile::Status::Missing},   {"folder.png", PngFile::Status::Missing},
+                          {"none.png", PngFile::Status::Missing},   {"text.png", PngFile::Status::NotPng}};
+    for (const Case& c : cases) {
+        const PngFile file = readPngFile(path(c.name));
+        EXPECT_EQ(file.status, c.status) << c.name;
+        EXPECT_EQ(file.image.isNull(), c.status != PngFile::Status::Usable) << c.name;
+        EXPECT_EQ(loadPng(path(c.name)).isNull(), c.status != PngFile::Status::Usable) << c.name;
+    }
+    EXPECT_EQ(readPngFile(path("wide.png")).image.size(), QSize(4096, 1));
 }
 
 } // namespace
