@@ -1,0 +1,149 @@
+#include "reference/MenuItemDialog.h"
+
+#include "common/Dialogs.h"
+#include "order/RefillingComboBox.h"
+#include "reference/LetterCode.h"
+#include "reference/MenuItemEditing.h"
+#include "reference/MenuItemsModel.h"
+#include "reference/NameListWindow.h"
+#include "reference/UnitList.h"
+#include "storage/MenuStore.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QLineEdit* addEdit(QWidget* parent, const char16_t* objectName)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromUtf16(objectName));
+    return edit;
+}
+
+} // namespace
+
+MenuItemDialog::MenuItemDialog(Mode mode, MenuItemsModel& model, Database& db, QWidget* owner,
+                               std::function<void(int)> selectRow)
+    : QDialog(owner), m_mode(mode), m_model(model), m_db(db), m_owner(owner),
+      m_selectRow(std::move(selectRow))
+{
+    const bool adding = mode == Mode::Add;
+    setObjectName(adding ? QStringLiteral("项目或菜品添加") : QStringLiteral("项目或菜品修改"));
+    setWindowTitle(adding ? QStringLiteral("项目添加") : QStringLiteral("项目修改"));
+    setModal(true);
+
+    m_name = addEdit(this, u"编辑框3");
+    m_letters = addEdit(this, u"编辑框2");
+    m_code = addEdit(this, u"编辑框1");
+    m_price = addEdit(this, u"编辑框4");
+    m_unit = new RefillingComboBox(this);
+    m_unit->setObjectName(QStringLiteral("组合框1"));
+    m_unit->setEditable(true);
+    m_unit->setInsertPolicy(QComboBox::NoInsert);
+    auto* unitButton = new QPushButton(QStringLiteral("…"), this);
+    unitButton->setObjectName(QStringLiteral("按钮8"));
+    unitButton->setAutoDefault(false);
+    auto* button = new QPushButton(adding ? QStringLiteral("添加") : QStringLiteral("修改"), this);
+    button->setObjectName(QStringLiteral("按钮1"));
+
+    auto* nameLabel = new QLabel(QStringLiteral("商品名称"), this);
+    nameLabel->setObjectName(QStringLiteral("透明标签3"));
+    auto* unitRow = new QHBoxLayout;
+    unitRow->addWidget(m_unit, 1);
+    unitRow->addWidget(unitButton);
+    auto* form = new QFormLayout(this);
+    form->addRow(nameLabel, m_name);
+    form->addRow(QStringLiteral("字母代号："), m_letters);
+    form->addRow(QStringLiteral("数字代号："), m_code);
+    form->addRow(QStringLiteral("价      格："), m_price);
+    form->addRow(QStringLiteral("单      位："), unitRow);
+    form->addRow(button);
+
+    if (adding) {
+        connect(m_name, &QLineEdit::textChanged, this,
+                [this](const QString& name) { m_letters->setText(LetterCode(name)); });
+        connect(button, &QPushButton::clicked, this, &MenuItemDialog::Add);
+    } else {
+        FillUnitList(m_unit, m_db);
+        connect(button, &QPushButton::clicked, this, &MenuItemDialog::Modify);
+    }
+    connect(m_unit, &RefillingComboBox::aboutToShowPopup, this, [this] {
+        // Refilled from the table each time it drops down; what the operator
+        // typed or chose stays in the box.
+        const QString text = m_unit->currentText();
+        FillUnitList(m_unit, m_db);
+        m_unit->setCurrentIndex(m_unit->findText(text, Qt::MatchExactly));
+        m_unit->setEditText(text);
+    });
+    connect(unitButton, &QPushButton::clicked, this, &MenuItemDialog::OpenUnitWindow);
+}
+
+void MenuItemDialog::ShowRow(const MenuItemRow& row)
+{
+    m_code->setText(row.code);
+    m_letters->setText(row.letters);
+    m_name->setText(row.name);
+    m_price->setText(row.price);
+    m_rowUnit = row.unit;
+    m_unit->setCurrentIndex(m_unit->findText(row.unit, Qt::MatchExactly));
+    m_code->setCursorPosition(int(m_code->text().size()));
+}
+
+void MenuItemDialog::Add()
+{
+    MenuStore store(m_db);
+    const MenuItemResult result = AddMenuItem(
+        m_model, store, {m_code->text(), m_letters->text(), m_name->text(), m_price->text(), m_unit->currentText()});
+    const QString message = MenuItemMessage(result.outcome, false);
+    switch (result.outcome) {
+    case MenuItemOutcome::Done:
+        m_selectRow(result.row);
+        showMessage(this, message, DialogIcon::None);
+        m_code->clear();
+        m_letters->clear();
+        m_name->clear();
+        m_price->clear();
+        break;
+    case MenuItemOutcome::CodeExists:
+    case MenuItemOutcome::NameExists:
+        m_selectRow(result.row);
+        showMessage(this, message, DialogIcon::Information);
+        break;
+    default:
+        showMessage(this, message, DialogIcon::Information);
+        break;
+    }
+}
+
+void MenuItemDialog::Modify()
+{
+    MenuStore store(m_db);
+    const MenuItemResult result = ModifyMenuItem(
+        m_model, store, {m_code->text(), m_letters->text(), m_name->text(), m_price->text(), m_unit->currentText()});
+    const QString message = MenuItemMessage(result.outcome, true);
+    if (result.outcome != MenuItemOutcome::Done) {
+        showMessage(this, message, DialogIcon::Information);
+        return;
+    }
+    m_selectRow(result.row);
+    accept();
+    showMessage(m_owner, message, DialogIcon::None);
+}
+
+void MenuItemDialog::OpenUnitWindow()
+{
+    OpenNameListWindow(NameListKind::Units, m_db, m_owner);
+    RefillUnits();
+}
+
+void MenuItemDialog::RefillUnits()
+{
+    FillUnitList(m_unit, m_db);
+    // The add dialog starts over with no unit; the modify dialog shows the
+    // unit of its row again.
+    m_unit->setCurrentIndex(m_mode == Mode::Add ? -1 : m_unit->findText(m_rowUnit, Qt::MatchExactly));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class Database;
+class MenuItemsModel;
+class QComboBox;
+class QLineEdit;
+class RefillingComboBox;
+struct MenuItemRow;
+
+// The add and modify dialogs of 菜单设置 (same layout): name, letter code,
+// numeric code, price and unit, and one button. The add dialog stays open
+// for the next item; the modify dialog closes after a successful change.
+class MenuItemDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Add, Modify };
+
+    // `selectRow` selects and scrolls to a row of the owner's list; the unit
+    // window opened by "…" is owned by `owner` (菜单设置).
+    MenuItemDialog(Mode mode, MenuItemsModel& model, Database& db, QWidget* owner,
+                   std::function<void(int)> selectRow);
+    // Modify: the boxes take the selected row's fields.
+    void ShowRow(const MenuItemRow& row);
+
+private:
+    void Add();
+    void Modify();
+    void OpenUnitWindow();
+    void RefillUnits();
+
+    Mode m_mode;
+    MenuItemsModel& m_model;
+    Database& m_db;
+    QWidget* m_owner;
+    std::function<void(int)> m_selectRow;
+    QString m_rowUnit; // unit of the row being modified
+    QLineEdit* m_name;
+    QLineEdit* m_letters;
+    QLineEdit* m_code;
+    QLineEdit* m_price;
+    RefillingComboBox* m_unit;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class Database;
+class MenuItemsModel;
+class QMenu;
+class QTreeView;
+
+// 菜单设置, shown as 商品设置: the list of every item of 菜单 with add,
+// modify and delete.
+class MenuItemsWindow : public QDialog {
+    Q_OBJECT
+public:
+    MenuItemsWindow(Database& db, QWidget* parent);
+
+    MenuItemsModel& model() { return *m_model; }
+    QTreeView* list() const { return m_list; }
+    // The selected row; -1 when none.
+    int selectedRow() const;
+    void SelectRow(int row);
+
+    void OpenAddDialog();
+    void OpenModifyDialog();
+    void DeleteSelected();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Database& m_db;
+    MenuItemsModel* m_model;
+    QTreeView* m_list;
+    QMenu* m_popup;
+};
+
+// Opens 菜单设置 modally and returns once it has closed.
+void OpenMenuItemsWindow(Database& db, QWidget* parent);
