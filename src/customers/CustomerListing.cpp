@@ -1,0 +1,22 @@
+#include "customers/CustomerListing.h"
+
+#include "customers/CustomerSearch.h"
+#include "customers/CustomersModel.h"
+
+CustomerListing::CustomerListing(Database& db, CustomersModel& model)
+    : m_store(db), m_model(model), m_paging(*this)
+{
+}
+
+int CustomerListing::CountRows() { return m_store.CountCustomers(CustomerSearchFragment()).value_or(0); }
+
+void CustomerListing::StartPage(int count)
+{
+    m_countText = QStringLiteral("共有客户数据:") + QString::number(count) + QStringLiteral("条");
+    m_model.Clear();
+}
+
+void CustomerListing::FetchPage(int upper, int take)
+{
+    m_model.ShowPage(m_store.ReadCustomerPage(CustomerSearchFragment(), upper, take));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "history/PagedListing.h"
+#include "storage/CustomerStore.h"
+
+class CustomersModel;
+
+// The customer window's pages: PagedListing on table 客户 with the search
+// fragment, filling the list model and the count text.
+class CustomerListing : public PagedListing::Source {
+public:
+    CustomerListing(Database& db, CustomersModel& model);
+
+    PagedListing& paging() { return m_paging; }
+    // "共有客户数据:N条" as the last page load wrote it.
+    QString countText() const { return m_countText; }
+
+    int CountRows() override;
+    void StartPage(int count) override;
+    void FetchPage(int upper, int take) override;
+
+private:
+    CustomerStore m_store;
+    CustomersModel& m_model;
+    PagedListing m_paging;
+    QString m_countText;
+};

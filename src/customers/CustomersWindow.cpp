@@ -1,0 +1,300 @@
+#include "customers/CustomersWindow.h"
+
+#include "common/Dialogs.h"
+#include "customers/CustomerDialog.h"
+#include "customers/CustomerListing.h"
+#include "customers/CustomerSearch.h"
+#include "customers/CustomersModel.h"
+#include "storage/CustomerStore.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    // Enter belongs to the search and page boxes, never to a default button.
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CustomersWindow::CustomersWindow(Database& db, QWidget* parent, OpenOrders openOrders)
+    : QDialog(parent), m_db(db), m_openOrders(std::move(openOrders)), m_model(new CustomersModel(this)),
+      m_listing(new CustomerListing(db, *m_model)), m_list(new QTreeView(this)),
+      m_search(new QLineEdit(this)), m_jumpBox(new QLineEdit(this)), m_currentPage(new QLabel(this)),
+      m_pageCount(new QLabel(this)), m_countPane(new QLabel(this)), m_status(new QStatusBar(this)),
+      m_popup(new QMenu(this))
+{
+    setObjectName(QStringLiteral("客户设置"));
+    setWindowTitle(QStringLiteral("客户设置"));
+    setModal(true);
+    resize(600, 560);
+
+    m_search->setObjectName(QStringLiteral("编辑框2"));
+    connect(m_search, &QLineEdit::returnPressed, this, &CustomersWindow::Search);
+    QPushButton* search = makeButton(this, QStringLiteral("查找"), QStringLiteral("查找"));
+    connect(search, &QPushButton::clicked, this, &CustomersWindow::Search);
+    QPushButton* all = makeButton(this, QStringLiteral("跳到_2"), QStringLiteral("浏览所有客户"));
+    connect(all, &QPushButton::clicked, this, &CustomersWindow::BrowseAll);
+
+    m_list->setObjectName(QStringLiteral("超级列表框2"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setModel(m_model);
+    m_list->header()->setStretchLastSection(false);
+    const int widths[] = {0, 160, 80, 270};
+    for (int column = 0; column < CustomersModel::ColumnCount; ++column)
+        m_list->setColumnWidth(column, widths[column]);
+    m_list->setColumnHidden(CustomersModel::Id, true);
+    m_list->installEventFilter(this);
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            OpenChangeDialog();
+    });
+
+    m_popup->setObjectName(QStringLiteral("菜单"));
+    m_popup->setTitle(QStringLiteral("菜单"));
+    m_popup->addAction(QStringLiteral("修改"), this, &CustomersWindow::OpenChangeDialog);
+    m_popup->addSeparator();
+    m_popup->addAction(QStringLiteral("删除"), this, &CustomersWindow::DeleteSelected);
+    m_popup->addSeparator();
+    m_popup->addAction(QStringLiteral("查看该客户的所有订单"), this, &CustomersWindow::OpenOrdersOfCustomer);
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (selectedRow() >= 0)
+            m_popup->popup(m_list->viewport()->mapToGlobal(at));
+    });
+
+    auto* navigation = new QHBoxLayout;
+    const char16_t* const captions[] = {u"回首页", u"上一页", u"下一页", u"到尾页", u"刷新"};
+    for (int i = 0; i < 5; ++i) {
+        auto* label = new QLabel(QString::fromUtf16(captions[i]), this);
+        label->setObjectName(QStringLiteral("透明标签") + QString::number(i + 1));
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
+        m_navigation.append(label);
+        navigation->addWidget(label);
+    }
+    navigation->addStretch();
+    m_currentPage->setObjectName(QStringLiteral("透明标签_当前页位置"));
+    m_pageCount->setObjectName(QStringLiteral("透明标签_总页数"));
+    navigation->addWidget(m_currentPage);
+    navigation->addWidget(m_pageCount);
+    QPushButton* jump = makeButton(this, QStringLiteral("跳到_"), QStringLiteral("跳到"));
+    m_jumpBox->setObjectName(QStringLiteral("编辑框1"));
+    m_jumpBox->setFixedWidth(48);
+    connect(jump, &QPushButton::clicked, this,
+            [this] { Page([this](PagedListing& p) { m_jumpBox->setText(p.JumpTo(m_jumpBox->text())); }); });
+    connect(m_jumpBox, &QLineEdit::returnPressed, jump, &QPushButton::click);
+    navigation->addWidget(jump);
+    navigation->addWidget(m_jumpBox);
+    navigation->addWidget(new QLabel(QStringLiteral("页"), this));
+
+    QPushButton* remove = makeButton(this, QStringLiteral("按钮2"), QStringLiteral("删除"));
+    QPushButton* change = makeButton(this, QStringLiteral("按钮3"), QStringLiteral("修改"));
+    QPushButton* add = makeButton(this, QStringLiteral("按钮1"), QStringLiteral("添加"));
+    connect(remove, &QPushButton::clicked, this, &CustomersWindow::DeleteSelected);
+    connect(change, &QPushButton::clicked, this, &CustomersWindow::OpenChangeDialog);
+    connect(add, &QPushButton::clicked, this, &CustomersWindow::OpenAddDialog);
+
+    m_status->setObjectName(QStringLiteral("状态条1"));
+    m_status->setSizeGripEnabled(false);
+    m_countPane->setObjectName(QStringLiteral("状态条1_1"));
+    m_status->addWidget(m_countPane);
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("查找(输入客户电话或姓名)："), this));
+    searchRow->addWidget(m_search, 1);
+    searchRow->addWidget(search);
+    searchRow->addWidget(all);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(remove);
+    buttons->addWidget(change);
+    buttons->addWidget(add);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(searchRow);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(navigation);
+    layout->addLayout(buttons);
+    layout->addWidget(m_status);
+
+    m_countPane->setFixedWidth(width() / 2);
+    int first = 1;
+    Page([&first](PagedListing& p) { p.Load(first); });
+}
+
+CustomersWindow::~CustomersWindow() { delete m_listing; }
+
+template <typename Command>
+void CustomersWindow::Page(Command command)
+{
+    command(m_listing->paging());
+    ShowPageState();
+}
+
+void CustomersWindow::ShowPageState()
+{
+    const PagedListing& paging = m_listing->paging();
+    m_countPane->setText(m_listing->countText());
+    m_currentPage->setText(paging.currentPageText());
+    m_pageCount->setText(paging.pageCountText());
+}
+
+void CustomersWindow::ReloadCurrentPage()
+{
+    // A list that showed nothing has no page to reload: a customer added to
+    // it is shown on page 1.
+    Page([](PagedListing& p) {
+        int page = p.currentPage() > 0 ? p.currentPage() : 1;
+        p.Load(page);
+    });
+}
+
+int CustomersWindow::selectedRow() const
+{
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void CustomersWindow::SelectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount()) {
+        m_list->selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_model->index(row, CustomersModel::Telephone);
+    m_list->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->scrollTo(index);
+}
+
+QString CustomersWindow::selectedTelephone() const
+{
+    const int row = selectedRow();
+    return row < 0 ? QString() : m_model->row(row).telephone;
+}
+
+void CustomersWindow::Search()
+{
+    const QString text = m_search->text();
+    if (text.isEmpty()) {
+        showMessage(this, QStringLiteral("请输入需要查找的客户电话或姓名。"), DialogIcon::Information,
+                    QStringLiteral("提示"));
+        return;
+    }
+    SearchCustomers(text);
+    int first = 1;
+    Page([&first](PagedListing& p) { p.Load(first); });
+}
+
+void CustomersWindow::BrowseAll()
+{
+    m_search->clear();
+    ClearCustomerSearch();
+    int first = 1;
+    Page([&first](PagedListing& p) { p.Load(first); });
+}
+
+void CustomersWindow::OpenAddDialog()
+{
+    CustomerDialog dialog(CustomerDialog::Mode::Add, m_db, this,
+                          {[this] { ReloadCurrentPage(); },
+                           [this](const CustomerInput& input) { ShowChanged(input); }});
+    dialog.exec();
+}
+
+void CustomersWindow::OpenChangeDialog()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        showMessage(this, QStringLiteral("请选择要修改的项目。"), DialogIcon::Information);
+        return;
+    }
+    CustomerDialog dialog(CustomerDialog::Mode::Change, m_db, this,
+                          {[this] { ReloadCurrentPage(); },
+                           [this](const CustomerInput& input) { ShowChanged(input); }});
+    const CustomersModel::Row& customer = m_model->row(row);
+    dialog.ShowCustomer(customer.telephone, customer.name, customer.address);
+    dialog.exec();
+}
+
+void CustomersWindow::ShowChanged(const CustomerInput& input)
+{
+    const int row = m_model->FindTelephone(input.telephone);
+    if (row < 0)
+        return;
+    m_model->SetNameAndAddress(row, input.name, input.address);
+    SelectRow(row);
+}
+
+void CustomersWindow::DeleteSelected()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        showMessage(this, QStringLiteral("请选择要删除的项目。"), DialogIcon::Information);
+        return;
+    }
+    const CustomersModel::Row customer = m_model->row(row);
+    if (!askYesNo(this, QStringLiteral("客户电话：") + customer.telephone + QStringLiteral("\r\n客户姓名：")
+                            + customer.name + QStringLiteral("\r\n客户地址：") + customer.address
+                            + QStringLiteral("\r\n\r\n是否删除该客户？")))
+        return;
+    if (!CustomerStore(m_db).DeleteCustomer(customer.telephone)) {
+        // The operator must not take a failed delete for done.
+        showMessage(this, QStringLiteral("删除失败。"), DialogIcon::Information);
+        return;
+    }
+    ReloadCurrentPage();
+    SelectRow(row < m_model->rowCount() ? row : m_model->rowCount() - 1);
+    showMessage(this, QStringLiteral("处理成功。"), DialogIcon::None);
+}
+
+void CustomersWindow::OpenOrdersOfCustomer()
+{
+    if (selectedRow() >= 0)
+        m_openOrders(this, selectedTelephone());
+}
+
+bool CustomersWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        DeleteSelected();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        switch (m_navigation.indexOf(qobject_cast<QLabel*>(watched))) {
+        case 0: Page([](PagedListing& p) { p.First(); }); break;
+        case 1: Page([](PagedListing& p) { p.Previous(); }); break;
+        case 2: Page([](PagedListing& p) { p.Next(); }); break;
+        case 3: Page([](PagedListing& p) { p.Last(); }); break;
+        case 4: Page([](PagedListing& p) { p.Refresh(); }); break;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void OpenCustomersWindow(Database& db, QWidget* parent, CustomersWindow::OpenOrders openOrders)
+{
+    CustomersWindow window(db, parent, std::move(openOrders));
+    window.exec();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class CustomerListing;
+class CustomersModel;
+class Database;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QTreeView;
+struct CustomerInput;
+
+// 客户设置: the customers of 客户 page by page, search by name or telephone,
+// add, change and delete.
+class CustomersWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the order history of one customer, owned by this window.
+    using OpenOrders = std::function<void(QWidget* owner, const QString& telephone)>;
+
+    CustomersWindow(Database& db, QWidget* parent, OpenOrders openOrders);
+    ~CustomersWindow() override;
+
+    CustomersModel& model() { return *m_model; }
+    QTreeView* list() const { return m_list; }
+    int selectedRow() const;
+    void SelectRow(int row);
+    // The selected customer's telephone (column 1); empty when none.
+    QString selectedTelephone() const;
+
+    void Search();
+    void BrowseAll();
+    void OpenAddDialog();
+    void OpenChangeDialog();
+    void DeleteSelected();
+    void OpenOrdersOfCustomer();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Runs a page command of the listing and shows its outcome.
+    template <typename Command>
+    void Page(Command command);
+    void ShowPageState();
+    void ReloadCurrentPage();
+    void ShowChanged(const CustomerInput& input);
+
+    Database& m_db;
+    OpenOrders m_openOrders;
+    CustomersModel* m_model;
+    CustomerListing* m_listing;
+    QTreeView* m_list;
+    QLineEdit* m_search;
+    QLineEdit* m_jumpBox;
+    QLabel* m_currentPage;
+    QLabel* m_pageCount;
+    QLabel* m_countPane;
+    QStatusBar* m_status;
+    QMenu* m_popup;
+    QList<QLabel*> m_navigation;
+};
+
+// Opens 客户设置 modally and returns once it has closed.
+void OpenCustomersWindow(Database& db, QWidget* parent, CustomersWindow::OpenOrders openOrders);
