@@ -2,7 +2,9 @@
 
 #include "help/AboutWindow.h"
 #include "help/HelpDocuments.h"
+#include "order/ItemLookup.h"
 #include "order/OrderForm.h"
+#include "reference/MenuItemsWindow.h"
 #include "reference/NameListWindow.h"
 #include "reference/QuantityDecimalsWindow.h"
 
@@ -48,6 +50,12 @@ MainMenu::MainMenu(OrderForm& form)
     m_helpMenu->addAction(QStringLiteral("关于"), this, [this] { ShowAboutWindow(&m_form); });
 
     QToolBar* toolbar = form.ui().工具条2;
+    QAction* items = toolbar->addAction(QStringLiteral("商品设置"));
+    items->setObjectName(QStringLiteral("工具条2_商品设置"));
+    connect(items, &QAction::triggered, this, [this] {
+        OpenMenuItemsWindow(m_form.database(), &m_form);
+        m_form.lookup().LoadMenuCatalogue();
+    });
     QAction* settings = toolbar->addAction(QStringLiteral("设置"));
     settings->setObjectName(QStringLiteral("工具条2_设置"));
     connect(settings, &QAction::triggered, this,

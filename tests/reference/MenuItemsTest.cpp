@@ -1,11 +1,14 @@
+#include "order/ItemLookup.h"
 #include "reference/MenuItemDialog.h"
 #include "reference/MenuItemEditing.h"
 #include "reference/MenuItemsModel.h"
 #include "reference/MenuItemsWindow.h"
 #include "storage/MenuStore.h"
+#include "support/OrderFormFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDataFolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -331,6 +334,33 @@ TEST_F(MenuItemsWindowTest, DeleteKeyAsksAndRemovesTheLastRow)
     EXPECT_EQ(window.model().rowCount(), 27);
     EXPECT_EQ(window.selectedRow(), 26);
     EXPECT_EQ(data.scalar("select count(*) from 菜单 where 菜名 = '空心菜'"), "0");
+}
+
+} // namespace
+
+namespace {
+
+class ItemsToolbarTest : public OrderFormFixture {};
+
+// Closing 商品设置 reloads the order form's catalogue, so a new item is found at once.
+TEST_F(ItemsToolbarTest, ClosingTheItemWindowReloadsTheCatalogue)
+{
+    QAction* button = form->findChild<QAction*>("工具条2_商品设置");
+    ASSERT_NE(button, nullptr);
+    onModal([&](QDialog& window) {
+        EXPECT_EQ(window.windowTitle(), "商品设置");
+        auto& items = static_cast<MenuItemsWindow&>(window);
+        MenuStore store(data.db());
+        ASSERT_EQ(AddMenuItem(items.model(), store, {"501", "pg", "苹果", "6.5", "kg"}).outcome,
+                  MenuItemOutcome::Done);
+    });
+    button->trigger();
+    const MenuCatalogue& catalogue = form->lookup().catalogue();
+    const qsizetype index = catalogue.indexOfName("苹果");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(catalogue.codes[index], "501");
+    EXPECT_EQ(catalogue.letters[index], "pg");
+    EXPECT_EQ(catalogue.prices[index], "6.5");
 }
 
 } // namespace
