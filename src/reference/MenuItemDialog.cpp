@@ -1,6 +1,7 @@
 #include "reference/MenuItemDialog.h"
 
 #include "common/Dialogs.h"
+#include "customers/LengthLimit.h"
 #include "order/RefillingComboBox.h"
 #include "reference/LetterCode.h"
 #include "reference/MenuItemEditing.h"
@@ -16,6 +17,13 @@
 #include <QPushButton>
 
 namespace {
+
+// The lengths of 代码, 字母, 菜名 and 单位 in table 菜单: a longer text could
+// not be stored.
+constexpr int kCodeLength = 8;
+constexpr int kLettersLength = 16;
+constexpr int kNameLength = 32;
+constexpr int kUnitLength = 8;
 
 QLineEdit* addEdit(QWidget* parent, const char16_t* objectName)
 {
@@ -37,13 +45,17 @@ MenuItemDialog::MenuItemDialog(Mode mode, MenuItemsModel& model, Database& db, Q
     setModal(true);
 
     m_name = addEdit(this, u"编辑框3");
+    LimitLength(m_name, kNameLength);
     m_letters = addEdit(this, u"编辑框2");
+    LimitLength(m_letters, kLettersLength);
     m_code = addEdit(this, u"编辑框1");
+    LimitLength(m_code, kCodeLength);
     m_price = addEdit(this, u"编辑框4");
     m_unit = new RefillingComboBox(this);
     m_unit->setObjectName(QStringLiteral("组合框1"));
     m_unit->setEditable(true);
     m_unit->setInsertPolicy(QComboBox::NoInsert);
+    LimitLength(m_unit->lineEdit(), kUnitLength);
     auto* unitButton = new QPushButton(QStringLiteral("…"), this);
     unitButton->setObjectName(QStringLiteral("按钮8"));
     unitButton->setAutoDefault(false);
@@ -64,8 +76,10 @@ MenuItemDialog::MenuItemDialog(Mode mode, MenuItemsModel& model, Database& db, Q
     form->addRow(button);
 
     if (adding) {
+        // A name longer than 16 Chinese characters keeps the letters that
+        // fit, so the item can still be stored.
         connect(m_name, &QLineEdit::textChanged, this,
-                [this](const QString& name) { m_letters->setText(LetterCode(name)); });
+                [this](const QString& name) { m_letters->setText(LetterCode(name).left(kLettersLength)); });
         connect(button, &QPushButton::clicked, this, &MenuItemDialog::Add);
     } else {
         FillUnitList(m_unit, m_db);

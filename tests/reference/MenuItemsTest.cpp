@@ -229,6 +229,14 @@ TEST_F(MenuItemsWindowTest, AddDialogWritesTheLetterCodeAsTheNameIsTyped)
     EXPECT_EQ(letters->text(), "hspgf2");
     name->setText("Coke 330ML");
     EXPECT_EQ(letters->text(), "Coke 330ML");
+    // The letters of a long name are cut to what 字母 stores; typing stops at
+    // the stored lengths.
+    name->setText(QStringLiteral("红烧排骨饭香菇猪肉水饺芙蓉王香烟蓝色硬盒"));
+    EXPECT_EQ(letters->text(), "hspgfxgzrsjfrwxy");
+    QTest::keyClicks(edit(dialog, "编辑框1"), "123456789");
+    EXPECT_EQ(edit(dialog, "编辑框1")->text(), "12345678");
+    edit(dialog, "编辑框1")->clear();
+    name->setText("Coke 330ML");
 
     edit(dialog, "编辑框1")->setText("401");
     edit(dialog, "编辑框4")->setText("3.5");
