@@ -45,7 +45,7 @@ private:
 class NullPrinter final : public ReceiptPrinter {
 public:
     bool accept = true;
-    bool startJob(bool) override { return accept; }
+    bool startJob(bool, const QString&) override { return accept; }
     ReceiptSurface& page() override { return m_page; }
     void endJob() override {}
 

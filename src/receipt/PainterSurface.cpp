@@ -7,7 +7,7 @@
 #include <cmath>
 
 PainterSurface::PainterSurface(QPainter& painter, double unitsPerPoint)
-    : m_painter(painter), m_unitsPerPoint(unitsPerPoint), m_font(painter.font())
+    : m_painter(painter), m_unitsPerPoint(unitsPerPoint), m_font(QString::fromLatin1(kTypeface))
 {
     m_painter.setPen(Qt::black);
 }

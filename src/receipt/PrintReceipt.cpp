@@ -4,22 +4,20 @@
 #include "common/Numbers.h"
 #include "receipt/PaperType.h"
 #include "receipt/PngImage.h"
+#include "receipt/ReceiptContent.h"
 #include "receipt/ReceiptLayout.h"
 #include "receipt/ReceiptPrinter.h"
 #include "receipt/ReceiptStyle.h"
 #include "storage/ConfigFile.h"
 #include "storage/SettingsStore.h"
 
-#include <QFile>
 #include <QImage>
 
 namespace {
 
 QImage pictureIfEnabled(const ReceiptStyle& style, ReceiptOptionIndex option, const QString& path)
 {
-    if (!style.option(option).enabled || !QFile::exists(path))
-        return {};
-    return loadPng(path);
+    return style.option(option).enabled ? loadPng(path) : QImage();
 }
 
 } // namespace
@@ -44,7 +42,9 @@ bool PrintReceipt(ReceiptPrinter& printer, PrintMode mode, const ReceiptContent&
     const QImage bottom =
         pictureIfEnabled(style, ReceiptOptionIndex::BottomPicture, AppPaths::bottomPicturePath());
 
-    if (!printer.startJob(true))
+    // Named so that the operator can tell receipts apart in the print queue.
+    const QString documentName = QStringLiteral("小票 #") + content.orderNumber;
+    if (!printer.startJob(true, documentName))
         return false;
     ReceiptLayout(printer.page(), width, style, content, &top, &bottom, ReceiptTarget::Printer);
     printer.endJob();
@@ -52,7 +52,7 @@ bool PrintReceipt(ReceiptPrinter& printer, PrintMode mode, const ReceiptContent&
     const int copies =
         mode == PrintMode::AfterSettling ? textToInt(settings.ReadSetting(QStringLiteral("打印份数"))) : 1;
     for (int copy = 2; copy <= copies; ++copy) {
-        if (!printer.startJob(false))
+        if (!printer.startJob(false, documentName))
             return false;
         ReceiptLayout(printer.page(), width, style, content, nullptr, nullptr, ReceiptTarget::Printer);
         printer.endJob();

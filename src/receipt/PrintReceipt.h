@@ -11,8 +11,10 @@ enum class PrintMode { PrintOnly, AfterSettling };
 
 // Prints the receipt: the first copy after the printer dialog and with the
 // pictures (data/stp.png, data/xtp.png), each further copy as its own job
-// without dialog or pictures. The width comes from the configuration file
-// at `iniPath`. False when the dialog was cancelled or a job did not start.
+// without dialog or pictures; every copy runs on over as many pages as it
+// needs. Each job is named "小票 #" and the order number. The width comes
+// from the configuration file at `iniPath`. False when the dialog was
+// cancelled or a job did not start.
 bool PrintReceipt(ReceiptPrinter& printer, PrintMode mode, const ReceiptContent& content,
                   const SettingsStore& settings, const QString& iniPath);
 

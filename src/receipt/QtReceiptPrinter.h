@@ -7,11 +7,14 @@
 #include <functional>
 #include <memory>
 
+class PagedSurface;
 class PainterSurface;
 class QWidget;
 
-// ReceiptPrinter on a QPrinter. The program sets no paper size, orientation
-// or margins: the printer's own settings apply.
+// ReceiptPrinter on a QPrinter. The program sets no paper size or
+// orientation, and no margin beyond the printer's own minimum: the printer's
+// own settings apply. A receipt taller than the printable height continues
+// on further pages.
 class QtReceiptPrinter final : public ReceiptPrinter {
 public:
     // Asks the operator for the printer; true when confirmed.
@@ -21,7 +24,7 @@ public:
     explicit QtReceiptPrinter(QWidget* parent = nullptr, PrinterChooser chooser = {});
     ~QtReceiptPrinter() override;
 
-    bool startJob(bool showDialog) override;
+    bool startJob(bool showDialog, const QString& documentName) override;
     ReceiptSurface& page() override;
     void endJob() override;
 
@@ -33,4 +36,5 @@ private:
     QPrinter m_printer;
     QPainter m_painter;
     std::unique_ptr<PainterSurface> m_surface;
+    std::unique_ptr<PagedSurface> m_pages;
 };

@@ -1,19 +1,23 @@
 #pragma once
 
+#include <QString>
+
 class ReceiptSurface;
 
-// The receipt printer as PrintReceipt uses it: one page per job, drawn in
-// 0.1 mm units from the top left of the printable area.
+// The receipt printer as PrintReceipt uses it: each job is drawn in 0.1 mm
+// units from the top left of the printable area and runs on over as many
+// pages as the receipt needs.
 class ReceiptPrinter {
 public:
     virtual ~ReceiptPrinter() = default;
 
-    // Opens a job and its page. With the dialog the operator picks the
-    // printer; false when cancelled or when no job could be started. The
-    // printer picked stays chosen for later jobs.
-    virtual bool startJob(bool showDialog) = 0;
-    // The page of the open job.
+    // Opens a job named `documentName` (as the print queue lists it) and its
+    // first page. With the dialog the operator picks the printer; false when
+    // cancelled or when no job could be started. The printer picked stays
+    // chosen for later jobs.
+    virtual bool startJob(bool showDialog, const QString& documentName) = 0;
+    // The open job, drawn with the receipt's own running y.
     virtual ReceiptSurface& page() = 0;
-    // Finishes the page and hands the job to the printer.
+    // Finishes the last page and hands the job to the printer.
     virtual void endJob() = 0;
 };

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -78,6 +79,8 @@ TEST_F(PrintReceiptTest, FurtherCopiesAreJobsWithoutDialogOrPictures)
     EXPECT_TRUE(print(PrintMode::AfterSettling));
     ASSERT_EQ(printer.jobs.size(), 3);
     EXPECT_EQ(printer.jobs[0].page.pictures.size(), 2);
+    for (int copy : {0, 1, 2})
+        EXPECT_EQ(printer.jobs[copy].name, u"小票 #5");
     for (int copy : {1, 2}) {
         const auto& job = printer.jobs[copy];
         EXPECT_FALSE(job.dialog);
@@ -144,14 +147,33 @@ TEST_F(PrintReceiptTest, WidthFromTheFile)
     }
 }
 
+// The standard output of a poppler-utils tool run on a PDF.
+QString popplerOutput(const QString& tool, QStringList arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(10000))
+        ADD_FAILURE() << tool.toStdString() << " (poppler-utils) is needed";
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A QPrinter writing a PDF onto paper of the given size, as a receipt
+// printer's own paper setting would; the program itself sets no size.
+QtReceiptPrinter pdfPrinter(const QString& pdf, QSizeF paperMm = {})
+{
+    return QtReceiptPrinter(nullptr, [=](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        if (!paperMm.isEmpty())
+            p.setPageSize(QPageSize(paperMm, QPageSize::Millimeter));
+        return true;
+    });
+}
+
 TEST_F(PrintReceiptTest, PrintsToPdfThroughQPrinter)
 {
     const QString pdf = folder.path() + QStringLiteral("/receipt.pdf");
-    QtReceiptPrinter qtPrinter(nullptr, [&](QPrinter& p) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(pdf);
-        return true;
-    });
+    QtReceiptPrinter qtPrinter = pdfPrinter(pdf);
     writePictures();
     EXPECT_TRUE(PrintReceipt(qtPrinter, PrintMode::PrintOnly, content, settings, folder.iniPath()));
     QFile file(pdf);
@@ -162,15 +184,53 @@ TEST_F(PrintReceiptTest, PrintsToPdfThroughQPrinter)
     EXPECT_TRUE(bytes.contains("/Image"));
 
     // The page holds the receipt's text.
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(10000)) << "pdftotext (poppler-utils) is needed";
-    const QString page = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char16_t* expected : {u"#5", u"鱼", u"合计 ￥12", u"[下单时间]"})
+    const QString page = popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char16_t* expected : {u"#5", u"订餐电话", u"合计 ￥12", u"[下单时间]"})
         EXPECT_TRUE(page.contains(QString::fromUtf16(expected))) << page.toStdString();
+    // The job carries the order's name.
+    EXPECT_TRUE(popplerOutput(QStringLiteral("pdfinfo"), {pdf}).contains(u"小票 #5"));
 
     QtReceiptPrinter cancelled(nullptr, [](QPrinter&) { return false; });
     EXPECT_FALSE(PrintReceipt(cancelled, PrintMode::PrintOnly, content, settings, folder.iniPath()));
+}
+
+TEST_F(PrintReceiptTest, LongReceiptOnNarrowPaperRunsOnFromTheTopLeft)
+{
+    content.lines.clear();
+    for (int i = 1; i <= 60; ++i)
+        content.lines.append({QStringLiteral("菜品") + QString::number(i), QStringLiteral("1"), QString(), QStringLiteral("3")});
+    content.total = QStringLiteral("180");
+    content.notes = QStringLiteral("少放辣");
+    const QString pdf = folder.path() + QStringLiteral("/long.pdf");
+    QtReceiptPrinter qtPrinter = pdfPrinter(pdf, QSizeF(58, 100));
+    EXPECT_TRUE(PrintReceipt(qtPrinter, PrintMode::PrintOnly, content, settings, folder.iniPath()));
+
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+    const int pageCount = pages.captured(1).toInt();
+    EXPECT_GE(pageCount, 3);
+    // Every line printed once, the total and the closing header on the last page.
+    const QString all = popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (int i : {1, 30, 60})
+        EXPECT_EQ(all.count(QStringLiteral("菜品") + QString::number(i) + u' '), 1) << i;
+    const QString last = QString::number(pageCount);
+    const QString lastPage = popplerOutput(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-f"), last, QStringLiteral("-l"), last, QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(lastPage.contains(u"合计 ￥180")) << lastPage.toStdString();
+    EXPECT_TRUE(lastPage.contains(u"#5")) << lastPage.toStdString();
+
+    // No margin of Qt's own: the first line's fill starts at the page's left
+    // and top edge (points; Qt's default margin was 10 pt).
+    const QString boxes = popplerOutput(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                         QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QRegularExpressionMatch first =
+        QRegularExpression(QStringLiteral("<word xMin=\"(-?[0-9.]+)\" yMin=\"(-?[0-9.]+)\"")).match(boxes);
+    ASSERT_TRUE(first.hasMatch()) << boxes.toStdString();
+    EXPECT_LT(first.captured(1).toDouble(), 1.0);
+    EXPECT_LT(first.captured(2).toDouble(), 2.0);
 }
 
 } // namespace

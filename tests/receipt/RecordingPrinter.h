@@ -6,22 +6,23 @@
 
 #include <QVector>
 
-// Records each job as its own page; can refuse the dialog or a later job.
+// Records each job on one endless page; can refuse the dialog or a later job.
 class RecordingPrinter final : public ReceiptPrinter {
 public:
     struct Job {
         bool dialog = false;
         bool ended = false;
+        QString name;
         RecordingSurface page;
     };
 
-    bool startJob(bool showDialog) override
+    bool startJob(bool showDialog, const QString& documentName) override
     {
         if (showDialog && cancelDialog)
             return false;
         if (jobs.size() == failJob)
             return false;
-        jobs.append({showDialog, false, {}});
+        jobs.append({showDialog, false, documentName, {}});
         return true;
     }
     ReceiptSurface& page() override { return jobs.last().page; }
