@@ -2,7 +2,6 @@
 
 #include "app/AppPaths.h"
 #include "common/Dialogs.h"
-#include "common/FileBytes.h"
 #include "common/Numbers.h"
 #include "receipt/DefaultPictures.h"
 #include "receipt/PngImage.h"
@@ -18,10 +17,13 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
 constexpr int kLargestAdvisedPicture = 430;
+// Room kept below and right of the lowest and rightmost control of a page.
+constexpr int kPagePadding = 4;
 
 const char16_t* const kSectionLabels[kSectionCount] = {
     u"票头：", u"店铺名称：", u"支付方式：", u"下单时间：", u"表单标题：", u"表单内容：",
@@ -32,8 +34,11 @@ template<typename W> W* place(W* widget, const QString& name, int x, int y, int 
     if (!name.isEmpty())
         widget->setObjectName(name);
     widget->move(x, y);
+    // Sized now rather than when shown, so the pages can be measured.
     if (width > 0)
         widget->resize(width, widget->sizeHint().height());
+    else
+        widget->adjustSize();
     return widget;
 }
 
@@ -41,6 +46,7 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y)
 {
     auto* l = new QLabel(text, parent);
     l->move(x, y + 3);
+    l->adjustSize();
     return l;
 }
 
@@ -53,7 +59,6 @@ PrintSettingsWindow::PrintSettingsWindow(SettingsStore& settings, std::function<
     : QDialog(parent), m_settings(settings), m_refreshPreview(std::move(refreshPreview))
 {
     setWindowTitle(QStringLiteral("打印设置"));
-    setFixedSize(331, 517);
 
     label(this, QStringLiteral("小票类型："), 8, 8);
     m_paperType = place(new QComboBox(this), QStringLiteral("组合框_小票类型"), 80, 8, 100);
@@ -70,10 +75,24 @@ PrintSettingsWindow::PrintSettingsWindow(SettingsStore& settings, std::function<
     buildSettingsPage(settingsPage);
     buildFontPage(fontPage);
 
-    label(this, QStringLiteral("小票打印份数："), 8, 455);
-    m_copies = place(new QLineEdit(QStringLiteral("1"), this), QStringLiteral("编辑框份数"), 104, 455, 40);
-    auto* apply = place(new QPushButton(QStringLiteral("应用设置"), this), QStringLiteral("按钮2"), 160, 456, 80);
-    auto* confirm = place(new QPushButton(QStringLiteral("确认"), this), QStringLiteral("按钮1"), 248, 456, 72);
+    // The tab control grows to what its pages hold, so that with the
+    // platform's fonts and style no control falls below its page; the rows
+    // under it move down by as much.
+    for (QWidget* page : {settingsPage, fontPage}) {
+        const QRect used = page->childrenRect();
+        page->setMinimumSize(used.right() + 1 + kPagePadding, used.bottom() + 1 + kPagePadding);
+    }
+    const int grown = std::max(0, m_tabs->minimumSizeHint().height() - m_tabs->height());
+    m_tabs->resize(m_tabs->width(), m_tabs->height() + grown);
+    setFixedSize(331, 517 + grown);
+
+    const int bottomRow = 455 + grown;
+    label(this, QStringLiteral("小票打印份数："), 8, bottomRow);
+    m_copies = place(new QLineEdit(QStringLiteral("1"), this), QStringLiteral("编辑框份数"), 104, bottomRow, 40);
+    auto* apply =
+        place(new QPushButton(QStringLiteral("应用设置"), this), QStringLiteral("按钮2"), 160, bottomRow + 1, 80);
+    auto* confirm =
+        place(new QPushButton(QStringLiteral("确认"), this), QStringLiteral("按钮1"), 248, bottomRow + 1, 72);
     apply->setAutoDefault(false);
     confirm->setAutoDefault(false);
 
@@ -144,8 +163,9 @@ void PrintSettingsWindow::LoadSettings()
     m_extra1Enabled->setChecked(read(u"附带信息1勾选") == u"1");
     m_extra2Enabled->setChecked(read(u"附带信息2勾选") == u"1");
     for (PictureRow* row : {&m_top, &m_bottom}) {
-        const QByteArray stored = ReadFileBytes(row->file);
-        showPicture(*row, stored.isEmpty() ? row->defaultBytes : stored);
+        const PngFile stored = readPngFile(row->file);
+        showPicture(*row, stored.status == PngFile::Status::Usable ? stored.image
+                                                                    : loadPngFromBytes(row->defaultBytes));
     }
     if (const QString text = read(u"附带信息1"); !text.isEmpty())
         m_extra1->setText(text);
@@ -164,9 +184,8 @@ void PrintSettingsWindow::LoadSettings()
     }
 }
 
-void PrintSettingsWindow::showPicture(PictureRow& row, const QByteArray& bytes)
+void PrintSettingsWindow::showPicture(PictureRow& row, const QImage& image)
 {
-    const QImage image = loadPngFromBytes(bytes);
     row.box->setPixmap(image.isNull() ? QPixmap()
                                       : QPixmap::fromImage(image.scaled(row.box->size(), Qt::KeepAspectRatio,
                                                                         Qt::SmoothTransformation)));
@@ -177,14 +196,21 @@ void PrintSettingsWindow::ChoosePicture(PictureRow& row)
     const QString path = Dialogs::current().openFileName(this, QString(), QStringLiteral("PNG图片|*.png"));
     if (path.isEmpty() || !QFile::exists(path))
         return;
-    const QByteArray bytes = ReadFileBytes(path);
-    const QImage image = loadPngFromBytes(bytes);
-    // A file that is not a readable PNG would later print as nothing at all.
-    if (image.isNull())
+    // A picture the receipt could not use would later print as nothing at
+    // all: refuse it and keep the picture there was.
+    PngFile chosen = readPngFile(path);
+    if (chosen.status == PngFile::Status::TooLarge) {
+        showMessage(this, QStringLiteral("图片太大，请选择4096×4096像素以内的PNG图片。"), DialogIcon::Information);
         return;
-    row.chosenBytes = bytes;
+    }
+    if (chosen.status != PngFile::Status::Usable) {
+        showMessage(this, QStringLiteral("所选文件不是可用的PNG图片。"), DialogIcon::Information);
+        return;
+    }
+    const QImage image = chosen.image;
+    row.chosenBytes = std::move(chosen.bytes);
     row.path->setText(path);
-    showPicture(row, bytes);
+    showPicture(row, image);
     if (image.width() > kLargestAdvisedPicture || image.height() > kLargestAdvisedPicture) {
         showMessage(this,
                     QStringLiteral("选用图片时建议选用较低清晰度的图片，图片过于清晰将影响您的打印速度。"),

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QCheckBox;
+class QImage;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -41,7 +42,7 @@ private:
     void buildSettingsPage(QWidget* page);
     void buildFontPage(QWidget* page);
     void LoadSettings();
-    void showPicture(PictureRow& row, const QByteArray& bytes);
+    void showPicture(PictureRow& row, const QImage& image);
     void ChoosePicture(PictureRow& row);
     void SetCustomControlsEnabled(bool enabled);
     bool CheckEntries();

@@ -1,4 +1,5 @@
 #include "app/AppPaths.h"
+#include "receipt/PngImage.h"
 #include "receipt/PrintSettingsRules.h"
 #include "receipt/PrintSettingsWindow.h"
 #include "storage/SettingsStore.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -231,6 +233,64 @@ TEST_F(PrintSettingsWindowTest, MissingSentinelSavesNothing)
     EXPECT_EQ(dialogs.last().icon, DialogIcon::None);
     EXPECT_EQ(stored(u"小票类型"), u"0");
     EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(PrintSettingsWindowTest, EveryControlLiesInsideItsPage)
+{
+    open();
+    auto* tabs = child<QTabWidget>(QStringLiteral("选择夹1"));
+    ASSERT_EQ(tabs->count(), 2);
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QWidget* page = tabs->widget(i);
+        const auto controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        EXPECT_GE(controls.size(), 12);
+        for (const QWidget* control : controls) {
+            EXPECT_TRUE(page->rect().contains(control->geometry()))
+                << tabs->tabText(i).toStdString() << ": " << control->objectName().toStdString() << " "
+                << control->metaObject()->className() << " at y " << control->geometry().y();
+        }
+    }
+    for (const QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(window->rect().contains(control->geometry())) << control->objectName().toStdString();
+    // The copies row stays below the tab control.
+    EXPECT_GT(child<QLineEdit>(QStringLiteral("编辑框份数"))->y(), tabs->geometry().bottom());
+}
+
+TEST_F(PrintSettingsWindowTest, UnusablePictureIsRefusedAndTheOldOneKept)
+{
+    const QString jpeg = folder.path() + QStringLiteral("/photo.png");
+    ASSERT_TRUE(QImage(40, 40, QImage::Format_RGB32).save(jpeg, "JPG"));
+    const QString huge = folder.path() + QStringLiteral("/huge.png");
+    QImage hugeImage(8192, 8192, QImage::Format_Mono);
+    hugeImage.fill(0);
+    ASSERT_TRUE(hugeImage.save(huge, "PNG"));
+    const QString good = folder.path() + QStringLiteral("/logo.png");
+    ASSERT_TRUE(QImage(200, 100, QImage::Format_RGB32).save(good, "PNG"));
+
+    struct Case {
+        QString file;
+        QString message;
+    };
+    const Case cases[] = {{jpeg, QStringLiteral("所选文件不是可用的PNG图片。")},
+                          {huge, QStringLiteral("图片太大，请选择4096×4096像素以内的PNG图片。")}};
+    for (const Case& c : cases) {
+        open();
+        dialogs.answerFile(good);
+        child<QPushButton>(QStringLiteral("顶部图片选择按钮1"))->click();
+        const QImage shown = child<QLabel>(QStringLiteral("图片框1"))->pixmap().toImage();
+        dialogs.clear();
+        dialogs.answerFile(c.file);
+        child<QPushButton>(QStringLiteral("顶部图片选择按钮1"))->click();
+        ASSERT_EQ(dialogs.shown().size(), 2) << c.file.toStdString(); // the file dialog, then the refusal
+        EXPECT_EQ(dialogs.last().text, c.message);
+        EXPECT_EQ(dialogs.last().icon, DialogIcon::Information);
+        EXPECT_EQ(child<QLineEdit>(QStringLiteral("编辑框_顶部图片"))->text(), good);
+        EXPECT_EQ(child<QLabel>(QStringLiteral("图片框1"))->pixmap().toImage(), shown);
+
+        child<QPushButton>(QStringLiteral("按钮2"))->click();
+        EXPECT_EQ(loadPng(AppPaths::topPicturePath()).size(), QSize(200, 100));
+    }
 }
 
 } // namespace
