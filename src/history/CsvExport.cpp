@@ -1,0 +1,137 @@
+#include "history/CsvExport.h"
+
+#include "common/Gbk.h"
+#include "storage/Database.h"
+#include "storage/OrderStore.h"
+
+#include <QSaveFile>
+
+namespace {
+
+const QString kHeaderLine = QStringLiteral(
+    "ID,订单编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,支付方式,已付,实付,桌号,电话,姓名,地址,备注,菜名,数量,单位,小计\r\n");
+
+// Fields of an export row: the 17 of the order's header, then the line's 4.
+constexpr int kHeaderFields = 17;
+constexpr int kTelephone = 13;
+constexpr int kNote = 16;
+
+// Encoded text is written once this many characters are waiting.
+constexpr qsizetype kChunk = 64 * 1024;
+
+class ChunkedWriter {
+public:
+    explicit ChunkedWriter(QSaveFile& file) : m_file(file) { m_text.reserve(kChunk + 4096); }
+    QString& text() { return m_text; }
+    bool flushIfFull() { return m_text.size() < kChunk || flush(); }
+    bool flush()
+    {
+        const QByteArray bytes = toGbk(m_text);
+        m_text.clear();
+        return m_file.write(bytes) == bytes.size();
+    }
+
+private:
+    QSaveFile& m_file;
+    QString m_text;
+};
+
+} // namespace
+
+QString EscapeCustomerField(QString text)
+{
+    text.replace(u'\n', QStringLiteral("\\n"));
+    text.replace(u',', u'，');
+    return text;
+}
+
+QString CsvField(const QString& text)
+{
+    static const QString special = QStringLiteral(",\"\r\n");
+    bool needsQuotes = false;
+    for (const QChar c : text) {
+        if (special.contains(c)) {
+            needsQuotes = true;
+            break;
+        }
+    }
+    if (!needsQuotes)
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString SummaryLabel(QString label)
+{
+    label.remove(QStringLiteral("正在浏览"));
+    label.remove(u'：');
+    return label;
+}
+
+QString SummaryStatus(const QString& text)
+{
+    QString half = text;
+    for (QChar& c : half) {
+        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
+            c = QChar(c.unicode() - 0xFEE0);
+        else if (c.unicode() == 0x3000)
+            c = u' ';
+    }
+    half.replace(u':', u',');
+    return half;
+}
+
+ExportResult ExportOrders(Database& db, const QString& filter, const QString& label,
+                          const QStringList& statusTexts, const QString& path,
+                          const std::function<bool(int orders)>& progress)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {ExportResult::Failed, file.errorString()};
+
+    ChunkedWriter out(file);
+    out.text() += kHeaderLine;
+    QString previousId;
+    int orders = 0;
+    bool writeFailed = false;
+    bool cancelled = false;
+    const bool read = OrderStore(db).ReadExportRows(filter, [&](const QStringList& fields) {
+        QString& text = out.text();
+        const bool newOrder = fields[0] != previousId;
+        if (newOrder) {
+            previousId = fields[0];
+            for (int i = 0; i < kHeaderFields; ++i) {
+                text += CsvField(i >= kTelephone && i <= kNote ? EscapeCustomerField(fields[i]) : fields[i]);
+                text += u',';
+            }
+        } else {
+            text += QStringLiteral(",,,,,,,,,,,,,,,,,");
+        }
+        for (int i = kHeaderFields; i < OrderStore::kExportColumns; ++i) {
+            text += CsvField(fields[i]);
+            text += i + 1 < OrderStore::kExportColumns ? QStringLiteral(",") : QStringLiteral("\r\n");
+        }
+        if (!out.flushIfFull()) {
+            writeFailed = true;
+            return false;
+        }
+        if (newOrder && ++orders % 1000 == 0 && progress && !progress(orders)) {
+            cancelled = true;
+            return false;
+        }
+        return true;
+    });
+    if (cancelled)
+        return {ExportResult::Cancelled, QString()};
+    if (!writeFailed && !read)
+        return {ExportResult::Failed, db.lastError()};
+
+    QString& text = out.text();
+    text += QStringLiteral("\r\n") + SummaryLabel(label);
+    for (const QString& status : statusTexts)
+        text += QStringLiteral("\r\n") + SummaryStatus(status);
+    if (writeFailed || !out.flush() || !file.commit())
+        return {ExportResult::Failed, file.errorString()};
+    return {};
+}

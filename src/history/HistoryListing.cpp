@@ -1,0 +1,64 @@
+#include "history/HistoryListing.h"
+
+#include "common/DateText.h"
+#include "common/Numbers.h"
+
+HistoryListing::HistoryListing(Database& db, QObject* parent)
+    : QObject(parent), m_store(db), m_paging(*this), m_rows(0, ColumnCount)
+{
+    m_rows.setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("编号"), QStringLiteral("时间"),
+                                      QStringLiteral("合计"), QStringLiteral("实付"), QStringLiteral("桌号"),
+                                      QStringLiteral("电话"), QStringLiteral("姓名"), QStringLiteral("地址")});
+    m_status = {QString(), QString(), QString()};
+}
+
+void HistoryListing::Load(int& requested)
+{
+    m_paging.Load(requested);
+    emit changed();
+}
+
+void HistoryListing::LoadPage(int page) { Load(page); }
+
+void HistoryListing::ApplyFilter(const HistoryFilter& filter)
+{
+    m_filter = filter;
+    LoadPage(1);
+}
+
+QString HistoryListing::cell(int row, Column column) const
+{
+    const QStandardItem* item = m_rows.item(row, column);
+    return item ? item->text() : QString();
+}
+
+int HistoryListing::CountRows()
+{
+    if (m_filter.isEmpty())
+        m_filter.label = kBrowsingAll;
+    const OrderStore::HistoryTotals totals = m_store.CountHistory(m_filter.fragment);
+    m_status[1] = QStringLiteral("合计总额:") + QString::number(truncToInt(totals.totalSum));
+    m_status[2] = QStringLiteral("实付总额:") + QString::number(truncToInt(totals.paidSum));
+    return totals.count;
+}
+
+void HistoryListing::StartPage(int count)
+{
+    m_status[0] = QStringLiteral("共有数据:") + QString::number(count) + QStringLiteral("条");
+    m_rows.removeRows(0, m_rows.rowCount());
+}
+
+void HistoryListing::FetchPage(int upper, int take)
+{
+    // Rows come newest first; each goes to the top, so the page reads oldest first.
+    for (const OrderStore::HistoryRow& r : m_store.ReadHistoryPage(m_filter.fragment, upper, take)) {
+        QList<QStandardItem*> items;
+        for (const QString& text : {r.id, r.number, dateText(r.date), r.total, r.charged, r.table, r.telephone,
+                                    r.name, r.address}) {
+            auto* item = new QStandardItem(text);
+            item->setEditable(false);
+            items.append(item);
+        }
+        m_rows.insertRow(0, items);
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "history/HistoryFilter.h"
+#include "history/PagedListing.h"
+#include "storage/OrderStore.h"
+
+#include <QObject>
+#include <QStandardItemModel>
+#include <QStringList>
+
+class Database;
+
+// The state of the 历史订单 window without the window: the filter, the
+// listed page of orders, the page labels, the browsing label and the three
+// status panes. Every command goes through one page load.
+class HistoryListing : public QObject, private PagedListing::Source {
+    Q_OBJECT
+public:
+    enum Column { ColId, ColNumber, ColDate, ColTotal, ColCharged, ColTable, ColTelephone, ColName, ColAddress, ColumnCount };
+
+    explicit HistoryListing(Database& db, QObject* parent = nullptr);
+
+    QStandardItemModel& rows() { return m_rows; }
+    PagedListing& paging() { return m_paging; }
+    const HistoryFilter& filter() const { return m_filter; }
+    // 透明标签7: what is being browsed.
+    QString browsingLabel() const { return m_filter.label; }
+    // The three panes of 状态条1: count, 合计 total, 实付 total.
+    QStringList statusTexts() const { return m_status; }
+
+    // Page load of the requested page (-1 for the last), which may change it.
+    void Load(int& requested);
+    void LoadPage(int page);
+    // Sets the filter, loads page 1 and then shows the filter's label.
+    void ApplyFilter(const HistoryFilter& filter);
+    // The filter as the window opens or closes: nothing without loading.
+    void ResetFilter() { m_filter = HistoryFilter::All(); }
+
+    // A listed row's cell; empty for a row that is not there.
+    QString cell(int row, Column column) const;
+    qint64 idAt(int row) const { return cell(row, ColId).toLongLong(); }
+
+signals:
+    // The list, the labels or the panes changed.
+    void changed();
+
+private:
+    int CountRows() override;
+    void StartPage(int count) override;
+    void FetchPage(int upper, int take) override;
+
+    OrderStore m_store;
+    PagedListing m_paging;
+    HistoryFilter m_filter = HistoryFilter::All();
+    QStandardItemModel m_rows;
+    QStringList m_status;
+};

@@ -1,0 +1,72 @@
+// OrderStore: the statements of the history window and its CSV export.
+#include "common/Numbers.h"
+#include "storage/Database.h"
+#include "storage/OrderStore.h"
+#include "storage/PageQuery.h"
+
+OrderStore::HistoryTotals OrderStore::CountHistory(const QString& filter)
+{
+    HistoryTotals totals;
+    if (!m_db.openQuery(QStringLiteral("select count(*),sum(实付),sum(合计) from 存单") + whereFromFilter(filter)))
+        return totals;
+    totals.count = m_db.integer(0);
+    totals.paidSum = m_db.number(1);
+    totals.totalSum = m_db.number(2);
+    m_db.closeQuery();
+    return totals;
+}
+
+QVector<OrderStore::HistoryRow> OrderStore::ReadHistoryPage(const QString& filter, int upper, int take)
+{
+    QVector<HistoryRow> rows;
+    if (!m_db.openQuery(pageQuery(QStringLiteral("存单"), filter, upper, take)))
+        return rows;
+    for (; !m_db.atEnd(); m_db.moveNext()) {
+        HistoryRow row;
+        row.id = m_db.text(QStringLiteral("ID"));
+        row.number = m_db.text(QStringLiteral("编号"));
+        row.date = m_db.dateTime(QStringLiteral("时间")).date();
+        row.total = singleToText(m_db.single(QStringLiteral("合计")));
+        row.charged = numberToText(m_db.number(QStringLiteral("实付")));
+        row.table = m_db.text(QStringLiteral("桌号"));
+        row.telephone = m_db.text(QStringLiteral("电话"));
+        row.name = m_db.text(QStringLiteral("姓名"));
+        row.address = m_db.text(QStringLiteral("地址"));
+        rows.push_back(row);
+    }
+    m_db.closeQuery();
+    return rows;
+}
+
+bool OrderStore::DeleteOrder(qint64 id)
+{
+    const QString idText = QString::number(id);
+    // Both or neither: a header never stays behind without its lines.
+    Transaction transaction(m_db);
+    return transaction.isActive()
+        && m_db.execute(QStringLiteral("Delete * from 存单详单 where 存单ID=") + idText)
+        && m_db.execute(QStringLiteral("Delete * from 存单 where ID=") + idText) && transaction.commit();
+}
+
+bool OrderStore::ReadExportRows(const QString& filter, const std::function<bool(const QStringList&)>& row)
+{
+    if (!m_db.openQuery(QStringLiteral("Select 存单.ID,编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,"
+                                       "支付方式,已付,实付,桌号,电话,姓名,地址,备注,菜名,数量,单位,小计 "
+                                       "from 存单,存单详单 where 存单详单.存单ID = 存单.ID")
+                        + filter))
+        return false;
+    QStringList fields;
+    fields.reserve(kExportColumns);
+    bool complete = true;
+    for (; !m_db.atEnd(); m_db.moveNext()) {
+        fields.clear();
+        for (int i = 0; i < kExportColumns; ++i)
+            fields.append(m_db.text(i));
+        if (!row(fields)) {
+            complete = false;
+            break;
+        }
+    }
+    m_db.closeQuery();
+    return complete;
+}
