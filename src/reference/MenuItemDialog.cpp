@@ -59,6 +59,7 @@ MenuItemDialog::MenuItemDialog(Mode mode, MenuItemsModel& model, Database& db, Q
     auto* unitButton = new QPushButton(QStringLiteral("…"), this);
     unitButton->setObjectName(QStringLiteral("按钮8"));
     unitButton->setAutoDefault(false);
+    unitButton->setMaximumWidth(40);
     auto* button = new QPushButton(adding ? QStringLiteral("添加") : QStringLiteral("修改"), this);
     button->setObjectName(QStringLiteral("按钮1"));
 
