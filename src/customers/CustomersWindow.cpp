@@ -33,7 +33,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 
 CustomersWindow::CustomersWindow(Database& db, QWidget* parent, OpenOrders openOrders)
     : QDialog(parent), m_db(db), m_openOrders(std::move(openOrders)), m_model(new CustomersModel(this)),
-      m_listing(new CustomerListing(db, *m_model)), m_list(new QTreeView(this)),
+      m_listing(std::make_unique<CustomerListing>(db, *m_model)), m_list(new QTreeView(this)),
       m_search(new QLineEdit(this)), m_jumpBox(new QLineEdit(this)), m_currentPage(new QLabel(this)),
       m_pageCount(new QLabel(this)), m_countPane(new QLabel(this)), m_status(new QStatusBar(this)),
       m_popup(new QMenu(this))
@@ -140,7 +140,7 @@ CustomersWindow::CustomersWindow(Database& db, QWidget* parent, OpenOrders openO
     Page([&first](PagedListing& p) { p.Load(first); });
 }
 
-CustomersWindow::~CustomersWindow() { delete m_listing; }
+CustomersWindow::~CustomersWindow() = default;
 
 template <typename Command>
 void CustomersWindow::Page(Command command)

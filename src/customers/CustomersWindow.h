@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class CustomerListing;
 class CustomersModel;
@@ -52,7 +53,7 @@ private:
     Database& m_db;
     OpenOrders m_openOrders;
     CustomersModel* m_model;
-    CustomerListing* m_listing;
+    std::unique_ptr<CustomerListing> m_listing;
     QTreeView* m_list;
     QLineEdit* m_search;
     QLineEdit* m_jumpBox;
