@@ -25,33 +25,44 @@ std::unique_ptr<Program> Program::Start(const QString& programDir)
         return nullptr;
     }
     AppPaths::setProgramDir(programDir);
+    const auto refuseUnwritable = [] {
+        showMessage(nullptr, QStringLiteral("数据库文件无法写入：") + AppPaths::databasePath(), DialogIcon::Critical);
+        return nullptr;
+    };
+    if (!QDir().mkpath(AppPaths::dataDir()))
+        return refuseUnwritable();
 
-    std::unique_ptr<Program> program(
-        new Program(AppPaths::programDir() + QStringLiteral("/marovell.lock")));
+    // The lock sits beside the database under its real path, so two program
+    // folders sharing one data folder (a symlink) are one copy.
+    const QString realDataDir = QFileInfo(AppPaths::dataDir()).canonicalFilePath();
+    std::unique_ptr<Program> program(new Program(realDataDir + QStringLiteral("/data.mdb.lock")));
     // The lock dies with its process, so a crashed copy never blocks the next start.
     program->m_lock.setStaleLockTime(0);
     if (!program->m_lock.tryLock(0)) {
         if (program->m_lock.error() == QLockFile::LockFailedError) {
             showMessage(nullptr, QStringLiteral("程序正在运行，无法重复打开！"), DialogIcon::Warning);
-        } else {
-            showMessage(nullptr, QStringLiteral("程序数据文件夹无法写入：") + programDir,
-                        DialogIcon::Critical);
+            return nullptr;
         }
-        return nullptr;
+        return refuseUnwritable();
     }
 
     const DatabaseStartup startup =
         OpenAndMigrateDatabase(program->m_db, AppPaths::programDir(), AppPaths::iniPath());
-    if (startup.result == DatabaseOpenResult::FolderNotWritable) {
-        showMessage(nullptr, QStringLiteral("程序数据文件夹无法写入：") + AppPaths::dataDir(),
-                    DialogIcon::Critical);
-        return nullptr;
-    }
+    if (startup.result == DatabaseOpenResult::FileNotWritable)
+        return refuseUnwritable();
     if (startup.result == DatabaseOpenResult::CannotOpen) {
         showMessage(nullptr, QStringLiteral("数据库打开失败。"), DialogIcon::Critical);
         return nullptr;
     }
+    // Damage found during the shift: the operator must stop and restore; the
+    // statement that met it has failed, so the form keeps its order.
+    program->m_db.setCorruptionHandler([](const QString& path) {
+        showMessage(nullptr, QStringLiteral("数据库文件已损坏：") + path + QStringLiteral("，请关闭程序并从备份恢复。"),
+                    DialogIcon::Critical);
+    });
     program->m_form = std::make_unique<OrderForm>(program->m_db, startup.quantityDecimals);
+    // Once the form is up: an order stored without its receipt is offered for printing.
+    QMetaObject::invokeMethod(program->m_form.get(), &OrderForm::OfferAwaitingReceipt, Qt::QueuedConnection);
     return program;
 }
 

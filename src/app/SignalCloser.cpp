@@ -34,12 +34,15 @@ SignalCloser::SignalCloser(QWidget* window) : m_window(window)
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // The terminal or session going away closes the form as an orderly stop does.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 SignalCloser::~SignalCloser()
 {
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;

@@ -5,8 +5,8 @@
 class QSocketNotifier;
 class QWidget;
 
-// Turns SIGINT and SIGTERM into closing the given window, the same way its
-// close button does, so a logout or Ctrl+C loses nothing.
+// Turns SIGINT, SIGTERM and SIGHUP into closing the given window, the same way its
+// close button does, so a logout, a closed terminal or Ctrl+C loses nothing.
 class SignalCloser : public QObject {
     Q_OBJECT
 public:

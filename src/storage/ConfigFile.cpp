@@ -1,19 +1,47 @@
 #include "storage/ConfigFile.h"
 
+#include "common/FileBytes.h"
 #include "common/Gbk.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 
-QString ReadConfigEntry(const QString& iniPath, const QString& key, const QString& defaultValue,
-                        bool append)
+namespace {
+
+// Larger files are not a configuration file of ours: read as missing.
+constexpr qint64 maxConfigBytes = 1024 * 1024;
+
+enum class Encoding { Gbk, Utf8, Utf8WithMark };
+
+const QByteArray utf8Mark("\xEF\xBB\xBF");
+
+// The program writes the system's code page; an editor may have saved the
+// file as UTF-8, with or without a byte-order mark.
+Encoding encodingOf(const QByteArray& bytes)
 {
-    QByteArray bytes;
-    {
-        QFile file(iniPath);
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-    }
-    const QString text = fromGbk(bytes);
+    if (bytes.startsWith(utf8Mark))
+        return Encoding::Utf8WithMark;
+    bool ascii = true;
+    for (const char c : bytes)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return Encoding::Gbk;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString decoded = utf8.decode(bytes);
+    return utf8.hasError() ? Encoding::Gbk : Encoding::Utf8;
+}
+
+} // namespace
+
+QString ReadConfigEntry(const QString& iniPath, const QString& key, const QString& defaultValue, bool append)
+{
+    const LimitedFile file = ReadLimitedFile(iniPath, maxConfigBytes);
+    const QByteArray bytes = file.status == LimitedFile::Status::Read ? file.bytes : QByteArray();
+    const Encoding encoding = encodingOf(bytes);
+    const QString text = encoding == Encoding::Gbk ? fromGbk(bytes)
+        : encoding == Encoding::Utf8               ? QString::fromUtf8(bytes)
+                                                   : QString::fromUtf8(bytes.mid(utf8Mark.size()));
     const QString opening = key + QStringLiteral(" = {");
     const qsizetype at = text.indexOf(opening, 0, Qt::CaseInsensitive);
     if (at >= 0) {
@@ -21,11 +49,15 @@ QString ReadConfigEntry(const QString& iniPath, const QString& key, const QStrin
         const qsizetype end = text.indexOf(u'}', start);
         return end < 0 ? QString() : text.mid(start, end - start);
     }
-    if (append) {
-        // Appending the bytes keeps everything already in the file exactly as it was.
-        QFile file(iniPath);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-            file.write(toGbk(key + QStringLiteral(" = {") + defaultValue + QStringLiteral("}\r\n")));
+    // A file too large, or something that is not a regular file, is never written to.
+    const bool absent = file.status == LimitedFile::Status::Missing && !QFileInfo::exists(iniPath);
+    if (append && (absent || file.status == LimitedFile::Status::Read)) {
+        // Appending the bytes keeps everything already in the file exactly as
+        // it was, in the file's own encoding.
+        const QString entry = key + QStringLiteral(" = {") + defaultValue + QStringLiteral("}\r\n");
+        QFile out(iniPath);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Append))
+            out.write(encoding == Encoding::Gbk ? toGbk(entry) : entry.toUtf8());
     }
     return defaultValue;
 }

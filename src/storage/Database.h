@@ -1,6 +1,9 @@
 #pragma once
 
+#include "storage/ColumnRules.h"
+#include "storage/JetTranslator.h"
 #include "storage/SqlQuoting.h"
+#include "storage/TableColumns.h"
 
 #include <QDateTime>
 #include <QString>
@@ -8,13 +11,19 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+
 struct sqlite3;
-struct sqlite3_stmt;
+class Statement;
 
 // The one connection to data/data.mdb and its one shared record set. Every
 // statement is Jet SQL as the windows write it; it is translated to SQLite
-// (see JetTranslator.h) before it runs. Failures are results: every operation
-// returns its flag and nothing throws.
+// (see JetTranslator.h), its literals are bound as parameters under the
+// rules of their columns (see ColumnRules.h) and the prepared statement is
+// kept for the next statement of the same shape. Failures are results: every
+// operation returns its flag, nothing throws, lastError() says why and is
+// cleared by the next success.
 class Database {
 public:
     Database();
@@ -22,13 +31,18 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing database file. Fails, leaving the file untouched, when
-    // it is not a readable database of this program.
+    // Opens an existing database file without writing to it. Fails when it
+    // is not an SQLite file or cannot be written (nothing is created then).
     bool open(const QString& path);
     // Creates a new, empty database file (used for the template); fails when it exists.
     bool create(const QString& path);
+    // After open(), once the file is known to be ours: a rollback journal, so
+    // the file alone always holds every committed row, and no column-rule
+    // triggers of earlier versions.
+    bool convertToPlainFile();
     void close();
     bool isOpen() const;
+    QString path() const;
 
     bool execute(const QString& statement);
     // Runs several ';'-separated SQLite statements as they are (template script).
@@ -62,7 +76,13 @@ public:
     qint64 lastInsertId() const;
     QString lastError() const;
 
-    // Writes that belong together. Nested use is not supported.
+    // The file reported damage (during a statement): every later operation
+    // fails, and the handler, if set, is told once so the operator learns it.
+    bool isCorrupt() const;
+    void setCorruptionHandler(std::function<void(const QString& path)> handler);
+
+    // Writes that belong together. Nested use is not supported. A commit that
+    // fails rolls back, so the connection never stays inside the transaction.
     bool begin();
     bool commit();
     void rollback();
@@ -73,36 +93,38 @@ public:
     bool releaseSavepoint(const QString& name);
     void rollbackToSavepoint(const QString& name);
 
-    // (Re)creates, for every user table, the AFTER INSERT and AFTER UPDATE
-    // triggers that coerce stored values by the column's declared type as Jet
-    // would: DATETIME to 'YYYY-MM-DD HH:MM:SS' (a text that is not a date aborts
-    // the statement, empty text becomes NULL), SINGLE to float precision,
-    // SHORT/INTEGER and DECIMAL to whole numbers (half away from zero), BIT to
-    // 1/0, DOUBLE to real. Only triggers that differ are rewritten. Called by
-    // open(), executeScript(), and execute() of CREATE TABLE / ALTER TABLE.
-    bool applyColumnRules();
-
 private:
     struct Field {
         QVariant value;   // null, qint64, double or QString
-        QString declType; // upper-case declared type of the column, empty for expressions
+        ColumnKind kind;  // of the declared type of the column, Any for expressions
     };
+    class Cache;
+
     int columnIndex(const QString& column) const;
     const Field* field(int index) const;
     bool fetchRow();
     bool runAlterColumn(const QString& table, const QString& column, const QString& type);
     bool exec(const QString& sqlite);
+    // Translates, prepares (or takes from the cache) and binds a statement.
+    std::shared_ptr<Statement> prepareJet(const QString& statement, bool* changesSchema);
+    bool bindParameters(Statement& stmt, const QVector<JetParameter>& params);
     bool openConnection(const QString& path, int flags, const QString& failure);
-    bool configure();
-    void registerFunctions();
-    void setError(const QString& message);
+    void configure();
+    bool fail(const QString& message);
+    bool failStatement(const Statement& stmt);
+    void succeed();
 
     sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_query = nullptr;
+    QString m_path;
+    std::unique_ptr<Cache> m_cache;
+    TableColumns m_columnsOf;
+    std::shared_ptr<Statement> m_query;
     QStringList m_columns;
-    QStringList m_declTypes;
+    QVector<ColumnKind> m_kinds;
     QVector<Field> m_row;
     bool m_failed = false;
+    bool m_corrupt = false;
+    std::function<void(const QString&)> m_onCorruption;
     qint64 m_lastInsertId = 0;
     bool m_atEnd = true;
     QString m_error;

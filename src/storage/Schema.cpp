@@ -1,17 +1,39 @@
 #include "storage/Schema.h"
 
 #include "app/AppPaths.h"
+#include "common/Clock.h"
 #include "common/Numbers.h"
 #include "resources/CarriedResources.h"
 #include "storage/Database.h"
 #include "storage/SettingsStore.h"
+#include "storage/StorageLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 namespace {
+
+// Indexes beyond the template's: the history's pages, count and sums, the
+// reports' periods and the customer lookups each read one of these alone.
+const char* const indexes[] = {
+    "CREATE INDEX IF NOT EXISTS 存单时间金额 ON 存单 (时间, 实付, 合计)",
+    "CREATE INDEX IF NOT EXISTS 存单编号金额 ON 存单 (ID, 实付, 合计)",
+    "CREATE INDEX IF NOT EXISTS 存单电话 ON 存单 (电话)",
+    "CREATE INDEX IF NOT EXISTS 存单外卖 ON 存单 (ID, 实付, 合计) WHERE 地址 <> ''",
+    "CREATE INDEX IF NOT EXISTS 详单时间金额 ON 存单详单 (销售时间, 菜名, 小计, 数量)",
+};
+// Covered by the wider indexes above.
+const char* const retiredIndexes[] = {"存单时间"};
+
+// Columns whose type the version migration changes, from the template's.
+bool isMigratedColumn(const QString& table, const QString& column)
+{
+    return (table == u"存单详单" && column == u"数量") || (table == u"存单" && (column == u"实付" || column == u"已付"));
+}
 
 bool folderIsWritable(const QString& folder)
 {
@@ -19,9 +41,52 @@ bool folderIsWritable(const QString& folder)
     return probe.open();
 }
 
-QString templateScript()
+QString templateScript() { return QString::fromUtf8(CarriedBytes(QStringLiteral(":/storage/template.sql"))); }
+
+QString scalar(Database& db, const QString& query)
 {
-    return QString::fromUtf8(CarriedBytes(QStringLiteral(":/storage/template.sql")));
+    QString value;
+    if (db.openQuery(query)) {
+        value = db.text(0);
+        db.closeQuery();
+    }
+    return value;
+}
+
+QHash<QString, QString> columnTypes(Database& db, const QString& table)
+{
+    QHash<QString, QString> types;
+    if (db.openQuery(QStringLiteral("PRAGMA table_info(") + jetName(table) + u')')) {
+        for (; !db.atEnd(); db.moveNext())
+            types.insert(db.text(1), db.text(2).toUpper().remove(u' '));
+        db.closeQuery();
+    }
+    return types;
+}
+
+bool ensureIndexes(Database& db)
+{
+    Transaction t(db);
+    for (const char* index : indexes)
+        if (!db.execute(QString::fromUtf8(index)))
+            return false;
+    for (const char* index : retiredIndexes)
+        if (!db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + jetName(QString::fromUtf8(index))))
+            return false;
+    return t.commit();
+}
+
+bool indexesComplete(Database& db)
+{
+    QStringList names;
+    for (const char* index : indexes) {
+        const QString text = QString::fromUtf8(index);
+        names << text.section(u' ', 5, 5);
+    }
+    const int present = scalar(db, QStringLiteral("select count(*) from sqlite_master where type='index' and name in ('")
+                                       + names.join(QStringLiteral("','")) + QStringLiteral("')"))
+                            .toInt();
+    return present == names.size();
 }
 
 // Builds the file under a temporary name and renames it into place, so a
@@ -30,14 +95,13 @@ bool createFromTemplate(const QString& path)
 {
     const QString partial = path + QStringLiteral(".new");
     QFile::remove(partial);
-    QFile::remove(partial + QStringLiteral("-wal"));
-    QFile::remove(partial + QStringLiteral("-shm"));
+    QFile::remove(partial + QStringLiteral("-journal"));
     bool ok = false;
     {
         Database db;
         const QString script = templateScript();
         ok = !script.isEmpty() && db.create(partial) && db.executeScript(script)
-            && db.applyColumnRules();
+            && ensureIndexes(db);
         db.close();
     }
     if (ok)
@@ -47,47 +111,123 @@ bool createFromTemplate(const QString& path)
     return ok;
 }
 
+// Anything the opening below would change in the file.
+bool needsChanges(Database& db)
+{
+    const bool wal = scalar(db, QStringLiteral("PRAGMA journal_mode")).compare(u"wal", Qt::CaseInsensitive) == 0;
+    const bool triggers = scalar(db, QStringLiteral("select count(*) from sqlite_master where type='trigger'")).toInt() > 0;
+    const bool note = columnTypes(db, QStringLiteral("存单")).contains(QStringLiteral("备注"));
+    SettingsStore settings(db);
+    const bool current = settings.ReadSetting(QStringLiteral("数据库版本")) == QString::fromUtf16(kVersionText);
+    return wal || triggers || !note || !current || !indexesComplete(db);
+}
+
+// A consistent copy, write-ahead log included, beside the file.
+bool keepBackup(Database& db, const QString& path)
+{
+    SettingsStore settings(db);
+    QString version = settings.ReadSetting(QStringLiteral("数据库版本"), QStringLiteral("0"));
+    version.replace(QRegularExpression(QStringLiteral("[^0-9A-Za-z.]")), QStringLiteral("_"));
+    const QString backup = path + QStringLiteral(".bak-") + version + u'-'
+        + Clock::current().now().date().toString(QStringLiteral("yyyyMMdd"));
+    if (QFileInfo::exists(backup))
+        return true; // the state before today's first change is already kept
+    if (db.execute(QStringLiteral("vacuum into '") + sqlText(backup) + u'\''))
+        return true;
+    qCWarning(lcStorage) << "no backup before migration:" << db.lastError();
+    QFile::remove(backup);
+    return false;
+}
+
 } // namespace
 
-DatabaseStartup OpenAndMigrateDatabase(Database& db, const QString& programDir,
-                                       const QString& iniPath)
+bool IsOurDatabase(Database& db)
+{
+    Database model;
+    if (!model.create(QStringLiteral(":memory:")) || !model.executeScript(templateScript()))
+        return false;
+    QStringList tables;
+    if (!model.openQuery(QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite%'")))
+        return false;
+    for (; !model.atEnd(); model.moveNext())
+        tables << model.text(0);
+    model.closeQuery();
+    for (const QString& table : tables) {
+        const QHash<QString, QString> wanted = columnTypes(model, table);
+        const QHash<QString, QString> found = columnTypes(db, table);
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+            const QString type = found.value(it.key());
+            const bool same = type == it.value() || (isMigratedColumn(table, it.key()) && type == u"DOUBLE");
+            if (!same) {
+                qCWarning(lcStorage) << "not our database: table" << table << "column" << it.key() << type;
+                return false;
+            }
+        }
+    }
+    return !tables.isEmpty();
+}
+
+DatabaseStartup OpenAndMigrateDatabase(Database& db, const QString& programDir, const QString& iniPath)
 {
     DatabaseStartup startup;
     const QString dataDir = programDir + QStringLiteral("/data");
     const QString path = dataDir + QStringLiteral("/data.mdb");
 
-    if (!QDir().mkpath(dataDir) || !folderIsWritable(dataDir)) {
-        startup.result = DatabaseOpenResult::FolderNotWritable;
+    // Checked before SQLite touches anything, so a refused start leaves no files.
+    const QFileInfo file(path);
+    if (!QDir().mkpath(dataDir) || !folderIsWritable(dataDir) || (file.exists() && !file.isWritable())) {
+        startup.result = DatabaseOpenResult::FileNotWritable;
         return startup;
     }
-    if (!QFileInfo::exists(path) && !createFromTemplate(path)) {
+    const bool existed = file.exists();
+    if (!existed && !createFromTemplate(path)) {
         startup.result = DatabaseOpenResult::CannotOpen;
         return startup;
     }
     if (!db.open(path)) {
+        startup.result = db.lastError().startsWith(QStringLiteral("数据库文件无法写入"))
+            ? DatabaseOpenResult::FileNotWritable
+            : DatabaseOpenResult::CannotOpen;
+        return startup;
+    }
+    if (!IsOurDatabase(db)) {
+        db.close();
+        startup.result = DatabaseOpenResult::CannotOpen;
+        return startup;
+    }
+    if (existed && needsChanges(db))
+        keepBackup(db, path);
+    if (!db.convertToPlainFile()) {
+        qCWarning(lcStorage) << "cannot switch to a rollback journal:" << db.lastError();
+        db.close();
         startup.result = DatabaseOpenResult::CannotOpen;
         return startup;
     }
 
     if (db.openQuery(QStringLiteral("Select [备注] from [存单]")))
         db.closeQuery();
-    else
-        db.execute(QStringLiteral("alter table [存单] add 备注 varchar(255)"));
+    else if (!db.execute(QStringLiteral("alter table [存单] add 备注 varchar(255)")))
+        qCWarning(lcStorage) << "note column not added:" << db.lastError();
 
     SettingsStore settings(db);
     settings.WriteDefaultSettings(iniPath);
 
     int decimals = textToInt(settings.ReadSetting(QStringLiteral("小数位数")));
     if (settings.ReadSetting(QStringLiteral("数据库版本")) != QString::fromUtf16(kVersionText)) {
-        db.execute(QStringLiteral("alter table 存单详单 alter column 数量 double"));
-        db.execute(QStringLiteral("alter table 存单 alter column 实付 double"));
-        db.execute(QStringLiteral("alter table 存单 alter column 已付 double"));
+        for (const char* migration : {"alter table 存单详单 alter column 数量 double",
+                                      "alter table 存单 alter column 实付 double",
+                                      "alter table 存单 alter column 已付 double"}) {
+            if (!db.execute(QString::fromUtf8(migration)))
+                qCWarning(lcStorage) << "migration ignored:" << migration << db.lastError();
+        }
         settings.WriteSetting(QStringLiteral("数据库版本"), QString::fromUtf16(kVersionText));
         if (decimals == 0) {
             settings.WriteSetting(QStringLiteral("小数位数"), QStringLiteral("1"));
             decimals = 1;
         }
     }
+    if (!ensureIndexes(db))
+        qCWarning(lcStorage) << "indexes not built:" << db.lastError();
     startup.result = DatabaseOpenResult::Opened;
     startup.quantityDecimals = decimals;
     return startup;

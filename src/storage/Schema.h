@@ -4,7 +4,7 @@
 
 class Database;
 
-enum class DatabaseOpenResult { Opened, FolderNotWritable, CannotOpen };
+enum class DatabaseOpenResult { Opened, FileNotWritable, CannotOpen };
 
 struct DatabaseStartup {
     DatabaseOpenResult result = DatabaseOpenResult::CannotOpen;
@@ -13,6 +13,12 @@ struct DatabaseStartup {
 
 // Opens <programDir>/data/data.mdb, creating the folder and the file from the
 // built-in template when missing, and brings it up to date: the 备注 column,
-// the default settings and the column migrations keyed by 数据库版本.
-DatabaseStartup OpenAndMigrateDatabase(Database& db, const QString& programDir,
-                                       const QString& iniPath);
+// the default settings, the column migrations keyed by 数据库版本 and the
+// indexes the history and the reports read through. A file that is not ours
+// is left exactly as it was; an existing file is copied beside itself
+// (data.mdb.bak-<version>-<date>) before anything in it changes.
+DatabaseStartup OpenAndMigrateDatabase(Database& db, const QString& programDir, const QString& iniPath);
+
+// True when every table of the template is in the open file with its
+// columns (the migrated column types may be either the old or the new one).
+bool IsOurDatabase(Database& db);

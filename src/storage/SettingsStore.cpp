@@ -2,6 +2,7 @@
 
 #include "storage/ConfigFile.h"
 #include "storage/Database.h"
+#include "storage/StorageLog.h"
 
 QString SettingsStore::ReadSetting(const QString& key, const QString& defaultValue) const
 {
@@ -46,28 +47,38 @@ void SettingsStore::WriteSetting(const QString& key, const QString& value)
 
 void SettingsStore::WriteDefaultSettings(const QString& iniPath)
 {
+    // Each group is written whole or not at all: its sentinel must never
+    // stand in the table without the rest of the group.
     if (!SettingExists(QStringLiteral("字体大小"))) {
-        InsertSetting(QStringLiteral("小票类型"), QStringLiteral("0"));
-        InsertSetting(QStringLiteral("设置类型"), QStringLiteral("1"));
-        InsertSetting(QStringLiteral("字体大小"), QStringLiteral("9|9|9|9|9|9|12|9|9|12|12"));
-        InsertSetting(QStringLiteral("勾选加粗"), QStringLiteral("0|0|0|0|0|0|1|0|0|1|1"));
-        InsertSetting(QStringLiteral("票头"), QStringLiteral("微信点餐"));
-        InsertSetting(QStringLiteral("店铺名称"), QStringLiteral("白云快餐"));
+        Transaction group(m_db);
+        bool ok = InsertSetting(QStringLiteral("小票类型"), QStringLiteral("0"));
+        ok = ok && InsertSetting(QStringLiteral("设置类型"), QStringLiteral("1"));
+        ok = ok && InsertSetting(QStringLiteral("字体大小"), QStringLiteral("9|9|9|9|9|9|12|9|9|12|12"));
+        ok = ok && InsertSetting(QStringLiteral("勾选加粗"), QStringLiteral("0|0|0|0|0|0|1|0|0|1|1"));
+        ok = ok && InsertSetting(QStringLiteral("票头"), QStringLiteral("微信点餐"));
+        ok = ok && InsertSetting(QStringLiteral("店铺名称"), QStringLiteral("白云快餐"));
+        commitGroup(group, ok);
     }
     if (!SettingExists(QStringLiteral("附带信息1勾选"))) {
-        InsertSetting(QStringLiteral("附带信息1勾选"), QStringLiteral("1"));
         const QString tx = ReadConfigEntry(iniPath, QStringLiteral("TX"), QString(), false);
-        InsertSetting(QStringLiteral("附带信息2勾选"),
-                      tx == QStringLiteral("Y") ? QStringLiteral("1") : QStringLiteral("0"));
         const QString phone = ReadConfigEntry(iniPath, QStringLiteral("DHH"), QString(), false);
-        InsertSetting(QStringLiteral("附带信息1"),
-                      phone.isEmpty() ? QStringLiteral("订餐电话:1305526****") : phone);
-        InsertSetting(QStringLiteral("附带信息2"),
-                      ReadConfigEntry(iniPath, QStringLiteral("QQ"), QString(), false));
+        const QString qq = ReadConfigEntry(iniPath, QStringLiteral("QQ"), QString(), false);
+        Transaction group(m_db);
+        bool ok = InsertSetting(QStringLiteral("附带信息1勾选"), QStringLiteral("1"));
+        ok = ok && InsertSetting(QStringLiteral("附带信息2勾选"), tx == QStringLiteral("Y") ? QStringLiteral("1") : QStringLiteral("0"));
+        ok = ok && InsertSetting(QStringLiteral("附带信息1"), phone.isEmpty() ? QStringLiteral("订餐电话:1305526****") : phone);
+        ok = ok && InsertSetting(QStringLiteral("附带信息2"), qq);
+        commitGroup(group, ok);
     }
     for (const QString& key : {QStringLiteral("顶部图片勾选"), QStringLiteral("底部图片勾选"),
                               QStringLiteral("打印份数")}) {
         if (!SettingExists(key))
             WriteSetting(key, QStringLiteral("1"));
     }
+}
+
+void SettingsStore::commitGroup(Transaction& group, bool written)
+{
+    if (!written || !group.commit())
+        qCWarning(lcStorage) << "default settings not written:" << m_db.lastError();
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class Database;
+class Transaction;
 
 // Text values under text keys in table 记录.
 class SettingsStore {
@@ -21,5 +22,8 @@ public:
     void WriteDefaultSettings(const QString& iniPath);
 
 private:
+    // Commits a group of defaults when every write of it succeeded, else leaves it unwritten.
+    void commitGroup(Transaction& group, bool written);
+
     Database& m_db;
 };

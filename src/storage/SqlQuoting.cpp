@@ -15,3 +15,5 @@ QString sqlName(const QString& name)
     inner.replace(u'"', QStringLiteral("\"\""));
     return u'"' + inner + u'"';
 }
+
+QString jetName(const QString& name) { return u'[' + name + u']'; }

@@ -9,3 +9,5 @@ QString sqlText(const QString& text);
 QString sqlLiteral(const QString& text);
 // A table, column or trigger name as a quoted SQL identifier.
 QString sqlName(const QString& name);
+// A name in square brackets, for Jet statements (where "..." is a text).
+QString jetName(const QString& name);

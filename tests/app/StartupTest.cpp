@@ -113,3 +113,27 @@ TEST_F(StartupTest, AFolderThatCannotBeMadeIsReportedNotCrashedOn)
     EXPECT_EQ(dialogs.last().icon, DialogIcon::Critical);
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("无法创建程序数据文件夹：")));
 }
+
+TEST_F(StartupTest, ADatabaseThatCannotBeWrittenIsReportedAndLeavesNoFilesBehind)
+{
+    // A data folder that is a file stands for any folder or file the program may not write.
+    QFile blocker(dir.path() + QStringLiteral("/data"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(Program::Start(dir.path()));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("数据库文件无法写入：") + dir.path() + QStringLiteral("/data/data.mdb"));
+    EXPECT_EQ(dialogs.last().icon, DialogIcon::Critical);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("data")});
+}
+
+TEST_F(StartupTest, TwoProgramFoldersSharingOneDataFolderAreOneCopy)
+{
+    QTemporaryDir second;
+    auto first = Program::Start(dir.path());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/data"), second.path() + QStringLiteral("/data")));
+    EXPECT_FALSE(Program::Start(second.path()));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("程序正在运行，无法重复打开！"));
+}

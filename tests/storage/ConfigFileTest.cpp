@@ -52,6 +52,29 @@ TEST_F(ConfigFileTest, AMissingEntryIsAppendedInGbkAfterEarlierContent)
               QStringLiteral("480"));
 }
 
+TEST_F(ConfigFileTest, AFileSavedAsUtf8IsReadAndAppendedToInItsEncoding)
+{
+    for (const QByteArray& mark : {QByteArray("\xEF\xBB\xBF"), QByteArray()}) {
+        const QByteArray content = mark + QStringLiteral("DHH = {电话:020}\r\n").toUtf8();
+        {
+            QFile file(ini());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content);
+        }
+        EXPECT_EQ(ReadConfigEntry(ini(), QStringLiteral("DHH"), QString(), false), QStringLiteral("电话:020"));
+        ReadConfigEntry(ini(), QStringLiteral("58小票打印宽度"), QStringLiteral("480"), true);
+        EXPECT_EQ(bytes(), content + QStringLiteral("58小票打印宽度 = {480}\r\n").toUtf8());
+    }
+}
+
+TEST_F(ConfigFileTest, AFileOverOneMegabyteIsTreatedAsMissingAndNotWritten)
+{
+    writeGbk(QStringLiteral("DHH = {电话}") + QString(1024 * 1024, u' '));
+    const QByteArray before = bytes();
+    EXPECT_EQ(ReadConfigEntry(ini(), QStringLiteral("DHH"), QStringLiteral("d"), true), QStringLiteral("d"));
+    EXPECT_EQ(bytes(), before);
+}
+
 TEST_F(ConfigFileTest, FirstStartSeedsTheExtraLinesFromTheFile)
 {
     struct Case {

@@ -337,10 +337,11 @@ TEST_F(DatabaseTest, ReopensAndSurvives)
     db.close();
     EXPECT_FALSE(db.create(path)); // exists
     ASSERT_TRUE(db.open(path)) << db.lastError().toStdString();
+    ASSERT_TRUE(db.convertToPlainFile()) << db.lastError().toStdString();
     EXPECT_EQ(scalar(u8("Select 记录信息 from 记录 where 记录内容='小数位数'")), u8("1"));
-    EXPECT_EQ(scalar(u8("PRAGMA journal_mode")), u8("wal"));
+    EXPECT_EQ(scalar(u8("PRAGMA journal_mode")), u8("delete"));
     EXPECT_EQ(scalar(u8("PRAGMA synchronous")), u8("2"));
-    ASSERT_TRUE(insertOrder(1, u8("2024/3/7 9:5"))); // rules still in place
+    ASSERT_TRUE(insertOrder(1, u8("2024/3/7 9:5"))); // rules still applied
     EXPECT_EQ(scalar(u8("select 时间 from 存单")), u8("2024-03-07 09:05:00"));
 }
 
@@ -349,12 +350,6 @@ TEST_F(DatabaseTest, OpenRefusesForeignFilesUntouched)
     db.close();
     const QByteArray valid = fileBytes(path);
     ASSERT_GT(valid.size(), 1000);
-
-    Database other;
-    const QString otherSqlite = dir.filePath(QStringLiteral("other.db"));
-    ASSERT_TRUE(other.create(otherSqlite));
-    ASSERT_TRUE(other.execute(u8("create table 别的 (x VARCHAR(8))")));
-    other.close();
 
     struct Case {
         const char* name;
@@ -367,11 +362,10 @@ TEST_F(DatabaseTest, OpenRefusesForeignFilesUntouched)
         {"random.mdb", random},
         {"zero.mdb", QByteArray()},
         {"truncated.mdb", valid.left(512)},
-        {"other.db", QByteArray()},
     };
     for (const Case& c : cases) {
         const QString file = dir.filePath(QString::fromUtf8(c.name));
-        if (QString::fromUtf8(c.name) != u8("other.db")) {
+        {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.bytes);

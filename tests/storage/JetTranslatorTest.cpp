@@ -14,49 +14,104 @@ const SqlCase sqlCases[] = {
     // note-column probe and migration
     {"Select [备注] from [存单]", "Select \"备注\" from \"存单\""},
     {"alter table [存单] add 备注 varchar(255)", "ALTER TABLE \"存单\" ADD COLUMN 备注 VARCHAR(255)"},
-    // settings
-    {"Select 记录信息 from 记录 where 记录内容='小票类型'", "Select 记录信息 from 记录 where 记录内容='小票类型'"},
+    // settings: literals become parameters
+    {"Select 记录信息 from 记录 where 记录内容='小票类型'", "Select 记录信息 from 记录 where 记录内容=?1"},
     {"Select 记录内容 from 记录", "Select 记录内容 from 记录"},
-    {"update 记录 set 记录信息 = '9|9' where 记录内容 = '字体大小'",
-        "update 记录 set 记录信息 = '9|9' where 记录内容 = '字体大小'"},
+    {"update 记录 set 记录信息 = '9|9' where 记录内容 = '字体大小'", "update 记录 set 记录信息 = ?1 where 记录内容 = ?2"},
     {"insert into 记录 (记录内容,记录信息) values ('票头','微信点餐')",
-        "insert into 记录 (记录内容,记录信息) values ('票头','微信点餐')"},
-    // order number and daily totals (two blanks after where)
+        "insert into 记录 (记录内容,记录信息) values (?1,?2)"},
+    // order number and daily totals (two blanks after where); cdate of a literal is one parameter
     {"Select max(编号) from 存单 where  时间>cdate('2024年3月5日') and 时间<=cdate('2024年3月6日')",
-        "Select max(编号) from 存单 where  时间>jet_cdate('2024年3月5日') and 时间<=jet_cdate('2024年3月6日')"},
-    {"select count(*) from 存单 where  时间>CDate('2024年3月5日') and 时间<=cdate ('2024年3月6日')",
-        "select count(*) from 存单 where  时间>jet_cdate('2024年3月5日') and 时间<=jet_cdate ('2024年3月6日')"},
+        "Select max(编号) from 存单 where  时间>?1 and 时间<=?2"},
+    {"select count(*) from 存单 where  时间>CDate('2024年3月5日') and 时间<=cdate (时间)",
+        "select count(*) from 存单 where  时间>?1 and 时间<=jet_cdate (时间)"},
     // settling
     {"insert into 存单 (编号,时间,是否结算,备注) values (3,'03-07 09:05','1','')",
-        "insert into 存单 (编号,时间,是否结算,备注) values (3,'03-07 09:05','1','')"},
-    {"Select * from 存单 where 时间=#03-07 09:05# and 编号=3",
-        "Select * from 存单 where 时间=jet_cdate('03-07 09:05') and 编号=3"},
-    {"Delete * from 存单详单 where 存单ID =12", "Delete from 存单详单 where 存单ID =12"},
-    {"update 存单 set 编号=3,时间='2024/03/07 09:05' where ID =12",
-        "update 存单 set 编号=3,时间='2024/03/07 09:05' where ID =12"},
+        "insert into 存单 (编号,时间,是否结算,备注) values (?1,?2,?3,?4)"},
+    {"Select * from 存单 where 时间=#03-07 09:05# and 编号=3", "Select * from 存单 where 时间=?1 and 编号=?2"},
+    {"Delete * from 存单详单 where 存单ID =12", "Delete from 存单详单 where 存单ID =?1"},
+    {"update 存单 set 编号=-3,时间='2024/03/07 09:05' where ID =12",
+        "update 存单 set 编号=?1,时间=?2 where ID =?3"},
     // name lists
-    {"delete * from 票头设置 where 票头 = '淘点点'", "delete from 票头设置 where 票头 = '淘点点'"},
+    {"delete * from 票头设置 where 票头 = '淘点点'", "delete from 票头设置 where 票头 = ?1"},
     {"DELETE  *  FROM 单位", "DELETE FROM 单位"},
-    // history page query
+    // history page query: "top n" stays a written limit
     {"select top 5 * from (select top 20 * from 存单 order by [id])order by [id] desc",
         "select * from (select * from 存单 order by \"id\" limit 20)order by \"id\" desc limit 5"},
-    {"select top 200 * from (select top 400 * from 存单 where 电话='1' order by [id])order by [id] desc",
-        "select * from (select * from 存单 where 电话='1' order by \"id\" limit 400)order by \"id\" desc limit 200"},
     {"select top 3 菜名 from 菜单;", "select 菜名 from 菜单 limit 3;"},
-    // report group-by on format()
+    // grouped queries are asked for their groups in ascending order; a
+    // format() compared with a date prefix also gets the matching time range
     {"select count(*),format(时间,'yyyy-mm'),sum(实付) from 存单 where format(时间,'yyyy')='2024'  group by format(时间,'yyyy-mm')",
-        "select count(*),jet_format(时间,'yyyy-mm'),sum(实付) from 存单 where jet_format(时间,'yyyy')='2024'  group by jet_format(时间,'yyyy-mm')"},
-    {"select format(销售时间,'yyyy-mm-dd'),count(*),sum(小计) from 存单详单 where  format(销售时间,'yyyy-mm')='2024-03'  group by format(销售时间,'yyyy-mm-dd')",
-        "select jet_format(销售时间,'yyyy-mm-dd'),count(*),sum(小计) from 存单详单 where  jet_format(销售时间,'yyyy-mm')='2024-03'  group by jet_format(销售时间,'yyyy-mm-dd')"},
+        "select count(*),jet_format(时间,'yyyy-mm'),sum(实付) from 存单 where (jet_format(时间,'yyyy')=?1 and 时间>=?1 and 时间<?2)  group by jet_format(时间,'yyyy-mm') order by jet_format(时间,'yyyy-mm')"},
+    {"select count(*),sum(实付) from 存单 where format(时间,'yyyy-mm')>='2024-01'and format(时间,'yyyy-mm')<'2024-04' group by format(时间,'yyyy')",
+        "select count(*),sum(实付) from 存单 where (jet_format(时间,'yyyy-mm')>=?1 and 时间>=?1)and (jet_format(时间,'yyyy-mm')<?2 and 时间<?2) group by jet_format(时间,'yyyy') order by jet_format(时间,'yyyy')"},
+    {"select 菜名,count(*) from 存单详单 group by 菜名 having count(*)>1 order by 2 desc",
+        "select 菜名,count(*) from 存单详单 group by 菜名 having count(*)>?1 order by 2 desc"},
+    {"select 菜名 from 存单详单 group by 菜名 having count(*)>1",
+        "select 菜名 from 存单详单 group by 菜名 having count(*)>?1 order by 菜名"},
     {"Select 存单.ID,编号 from 存单,存单详单 where 存单详单.存单ID = 存单.ID",
         "Select 存单.ID,编号 from 存单,存单详单 where 存单详单.存单ID = 存单.ID"},
     // keywords
     {"update 存单 set 是否结算=True where 备注<>false", "update 存单 set 是否结算=1 where 备注<>0"},
-    // string-literal safety: nothing inside '...' changes
-    {"insert into 菜单 (菜名) values ('a#1#b top 5 [x] delete * from cdate( it''s true')",
-        "insert into 菜单 (菜名) values ('a#1#b top 5 [x] delete * from cdate( it''s true')"},
-    {"select * from 客户 where 地址='#5'' [楼]' and 姓名=''", "select * from 客户 where 地址='#5'' [楼]' and 姓名=''"},
+    // string-literal safety: nothing inside '...' changes, it is one parameter
+    {"insert into 菜单 (菜名) values ('a#1#b top 5 [x] delete * from cdate( it''s true & \"x\" like *')",
+        "insert into 菜单 (菜名) values (?1)"},
 };
+
+TEST(JetTranslator, LiftsLiteralsWithTheirTargetColumns)
+{
+    const JetTranslation t = translateJet(QString::fromUtf8(
+        "insert into 存单 (编号,时间,合计,备注) values (-3,#2024-03-05#, 1.5e3, 'it''s')"));
+    ASSERT_EQ(t.params.size(), 4);
+    EXPECT_EQ(t.params[0].kind, JetParameter::Kind::Integer);
+    EXPECT_EQ(t.params[0].integer, -3);
+    EXPECT_EQ(t.params[0].column, QStringLiteral("编号"));
+    EXPECT_EQ(t.params[1].kind, JetParameter::Kind::Date);
+    EXPECT_EQ(t.params[1].text, QStringLiteral("2024-03-05"));
+    EXPECT_EQ(t.params[2].kind, JetParameter::Kind::Real);
+    EXPECT_EQ(t.params[2].real, 1500.0);
+    EXPECT_EQ(t.params[3].text, QStringLiteral("it's"));
+    EXPECT_EQ(t.params[3].column, QStringLiteral("备注"));
+
+    const JetTranslation where = translateJet(QString::fromUtf8("select * from 客户 where 电话='138' and 订餐次数>2"));
+    ASSERT_EQ(where.params.size(), 2);
+    EXPECT_TRUE(where.params[0].column.isEmpty()); // compared, not stored: no column rule
+}
+
+TEST(JetTranslator, ComputedValuesObeyTheirColumnsRule)
+{
+    struct Types final : JetColumnTypes {
+        QStringList columns(const QString&) const override { return {QStringLiteral("电话"), QStringLiteral("订餐次数")}; }
+        ColumnRule rule(const QString&, const QString& column) const override
+        {
+            return columnRuleOf(column == u"订餐次数" ? QStringLiteral("SHORT") : QStringLiteral("VARCHAR(16)"));
+        }
+    } types;
+    const JetTranslation t = translateJet(QString::fromUtf8("update 客户 set 订餐次数 = 订餐次数+1 where 电话='1'"), &types);
+    EXPECT_EQ(t.sql.toStdString(), "update 客户 set 订餐次数 = jet_coerce(订餐次数+?1,3,0,'订餐次数') where 电话=?2");
+    const JetTranslation values = translateJet(QString::fromUtf8("insert into 客户 values ('138', 2)"), &types);
+    ASSERT_EQ(values.params.size(), 2);
+    EXPECT_EQ(values.params[1].column, QStringLiteral("订餐次数"));
+    EXPECT_EQ(values.params[1].rule.kind, ColumnKind::Short);
+}
+
+TEST(JetTranslator, RefusesWhatSqliteWouldRunWithAnotherMeaning)
+{
+    const char* refused[] = {
+        "select 姓名 & 地址 from 客户",
+        "select * from 客户 where 姓名 like '张*'",
+        "select * from 客户 where 姓名 like '张?'",
+        "select * from 客户 where 姓名 = \"张三\"",
+        "select top 10 percent * from 存单",
+    };
+    for (const char* jet : refused) {
+        const JetTranslation t = translateJet(QString::fromUtf8(jet));
+        EXPECT_EQ(t.kind, JetTranslation::Kind::Refused) << jet;
+        EXPECT_FALSE(t.error.isEmpty()) << jet;
+        EXPECT_TRUE(t.sql.isEmpty()) << jet;
+    }
+    EXPECT_EQ(translateJet(QString::fromUtf8("select * from 客户 where 姓名 like '张%'")).kind, JetTranslation::Kind::Sql);
+}
 
 class JetSqlTest : public ::testing::TestWithParam<SqlCase> {};
 

@@ -3,6 +3,7 @@
 #include "storage/SettingsStore.h"
 #include "support/TestDataFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,6 +19,12 @@ QString columnType(Database& db, const QString& table, const QString& column)
         db.closeQuery();
     }
     return type;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 int countRows(TestDataFolder& data, const QString& table)
@@ -96,11 +103,27 @@ TEST(Schema, AnOldFileGainsTheNoteColumnAndItsMigrationsKeepRows)
         "DROP TABLE 存单;"
         "CREATE TABLE 存单 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 编号 INTEGER, 票头 VARCHAR(32), 店铺名称 VARCHAR(32), 时间 DATETIME, 减免 VARCHAR(32), 减免份数 SHORT, 减免金额 DECIMAL(18,0), 合计 SINGLE, 支付方式 VARCHAR(255), 已付 DECIMAL(18,0), 实付 DECIMAL(18,0), 桌号 VARCHAR(32), 电话 VARCHAR(16), 姓名 VARCHAR(16), 地址 VARCHAR(255), 是否结算 BIT);"
         "INSERT INTO 存单 SELECT * FROM old; DROP TABLE old;"
-        "DELETE FROM 记录 WHERE 记录内容 IN ('数据库版本','小数位数');"));
-    data.db().applyColumnRules();
+        "DELETE FROM 记录 WHERE 记录内容 IN ('数据库版本','小数位数');"
+        // what the last version left in its files: a coercion trigger and a write-ahead log
+        "CREATE TRIGGER jet_rules_insert_存单 AFTER INSERT ON 存单 BEGIN SELECT 1; END;"
+        "PRAGMA journal_mode=WAL;"));
     EXPECT_EQ(columnType(data.db(), QStringLiteral("存单"), QStringLiteral("备注")), QString());
+    const QString path = data.db().path();
+    const QByteArray before = fileBytes(path);
 
     reopen(data);
+    // a copy of the file as it was is kept beside it, and the file is plain SQLite now
+    const QStringList backups = QDir(data.path() + QStringLiteral("/data"))
+                                    .entryList({QStringLiteral("data.mdb.bak-0-*")}, QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    Database copy;
+    ASSERT_TRUE(copy.open(data.path() + QStringLiteral("/data/") + backups[0]));
+    EXPECT_TRUE(IsOurDatabase(copy));
+    copy.close();
+    EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from sqlite_master where type='trigger'")), QStringLiteral("0"));
+    EXPECT_EQ(data.scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+    EXPECT_NE(fileBytes(path), before);
     EXPECT_FALSE(columnType(data.db(), QStringLiteral("存单"), QStringLiteral("备注")).isEmpty());
     EXPECT_EQ(columnType(data.db(), QStringLiteral("存单"), QStringLiteral("实付")), QStringLiteral("DOUBLE"));
     EXPECT_EQ(data.scalar(QStringLiteral("select 编号 from 存单 where ID=1")), QStringLiteral("3"));
@@ -116,7 +139,66 @@ TEST(Schema, AnApostropheInAnyTextIsStoredExactly)
     SettingsStore settings(data.db());
     settings.WriteSetting(QStringLiteral("票头"), nasty);
     EXPECT_EQ(settings.ReadSetting(QStringLiteral("票头")), nasty);
-    data.exec(QStringLiteral("insert into 客户 (电话,姓名) values ('1','") + sqlText(nasty) + QStringLiteral("')"));
-    EXPECT_EQ(data.scalar(QStringLiteral("select 姓名 from 客户 where 姓名='") + sqlText(nasty) + u'\''), nasty);
+    data.exec(QStringLiteral("insert into 客户 (电话,地址) values ('1','") + sqlText(nasty) + QStringLiteral("')"));
+    EXPECT_EQ(data.scalar(QStringLiteral("select 地址 from 客户 where 地址='") + sqlText(nasty) + u'\''), nasty);
     EXPECT_EQ(countRows(data, QStringLiteral("存单")), 0);
+}
+
+TEST(Schema, AnotherProgramsSqliteFileIsRefusedAndLeftByteForByte)
+{
+    QTemporaryDir program;
+    QDir(program.path()).mkpath(QStringLiteral("data"));
+    const QString path = program.path() + QStringLiteral("/data/data.mdb");
+    {
+        Database other;
+        ASSERT_TRUE(other.create(path));
+        ASSERT_TRUE(other.executeScript(QStringLiteral(
+            "CREATE TABLE 记录 (记录内容 VARCHAR(16), 记录信息 VARCHAR(255));"
+            "CREATE TABLE 存单 (ID INTEGER PRIMARY KEY, 编号 INTEGER);"
+            "INSERT INTO 记录 VALUES ('a','b');")));
+    }
+    const QByteArray before = fileBytes(path);
+    Database db;
+    EXPECT_EQ(OpenAndMigrateDatabase(db, program.path(), program.path() + QStringLiteral("/配置文件.ini")).result,
+              DatabaseOpenResult::CannotOpen);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(QDir(program.path() + QStringLiteral("/data")).entryList(QDir::Files), QStringList{QStringLiteral("data.mdb")});
+}
+
+TEST(Schema, ADefaultGroupIsWrittenWholeOrNotAtAll)
+{
+    TestDataFolder data;
+    data.db().executeScript(QStringLiteral(
+        "DELETE FROM 记录;"
+        "DROP TABLE 记录;"
+        // a file whose table refuses one key of the first group
+        "CREATE TABLE 记录 (记录内容 VARCHAR(16) CHECK (记录内容 <> '票头'), 记录信息 VARCHAR(255));"));
+    SettingsStore settings(data.db());
+    settings.WriteDefaultSettings(data.iniPath());
+    EXPECT_FALSE(settings.SettingExists(QStringLiteral("字体大小")));
+    EXPECT_FALSE(settings.SettingExists(QStringLiteral("小票类型")));
+    EXPECT_TRUE(settings.SettingExists(QStringLiteral("附带信息1勾选"))); // the next group stands alone
+    EXPECT_TRUE(settings.SettingExists(QStringLiteral("打印份数")));
+}
+
+TEST(Schema, HistoryAndReportIndexesAreBuiltAndGiveTheSameAnswers)
+{
+    TestDataFolder data;
+    for (const char* index : {"存单时间金额", "存单编号金额", "存单外卖", "详单时间金额"})
+        EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from sqlite_master where type='index' and name='")
+                              + QString::fromUtf8(index) + u'\''),
+                  QStringLiteral("1"))
+            << index;
+    data.exec(QStringLiteral("insert into 存单 (编号,时间,实付,合计,地址) values (1,'2024-01-31 23:59:59',10,10,'')"));
+    data.exec(QStringLiteral("insert into 存单 (编号,时间,实付,合计,地址) values (2,'2024-02-01 00:00:00',20,20,'路')"));
+    data.exec(QStringLiteral("insert into 存单 (编号,时间,实付,合计,地址) values (3,'2025-01-01 00:00:00',40,40,'路')"));
+    EXPECT_EQ(data.scalar(QStringLiteral("select sum(实付) from 存单 where format(时间,'yyyy')='2024'  group by format(时间,'yyyy')")),
+              QStringLiteral("30.00000000"));
+    EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单 where format(时间,'yyyy-mm')>='2024-02'and format(时间,'yyyy-mm')<'2025-01'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单 where format(时间,'yyyy-mm-dd')<='2024-02-01'")),
+              QStringLiteral("2"));
+    EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单 where format(时间,'yyyy')>'2024'")), QStringLiteral("1"));
+    EXPECT_EQ(data.scalar(QStringLiteral("select sum(合计) from 存单 where 地址 <> ''")), QStringLiteral("60"));
 }

@@ -1,0 +1,288 @@
+// The record set of Database: opening a query, moving through its rows and
+// reading fields as Jet renders them.
+#include "storage/Database.h"
+
+#include "common/Clock.h"
+#include "common/Numbers.h"
+#include "storage/JetDate.h"
+#include "storage/Statement.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+double valueToNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return static_cast<double>(v.toLongLong());
+    case QMetaType::Double:
+        return v.toDouble();
+    case QMetaType::QString:
+        return textToNumber(v.toString());
+    default:
+        return 0.0;
+    }
+}
+
+QDateTime valueToDateTime(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return JetDate::fromOleDate(v.toDouble());
+    case QMetaType::QString:
+        return JetDate::parse(v.toString(), Clock::current().now().date().year());
+    default:
+        return {};
+    }
+}
+
+QString eightDecimals(double value) { return QString::number(value, 'f', 8); }
+
+QString renderText(const QVariant& v, ColumnKind kind)
+{
+    if (v.isNull())
+        return {};
+    switch (kind) {
+    case ColumnKind::Byte:
+    case ColumnKind::Short:
+    case ColumnKind::Integer:
+        if (v.typeId() == QMetaType::LongLong)
+            return QString::number(v.toLongLong());
+        if (v.typeId() == QMetaType::Double)
+            return QString::number(std::llround(v.toDouble()));
+        return v.toString();
+    case ColumnKind::Single:
+        if (v.typeId() == QMetaType::QString && !isFiniteNumberText(v.toString()))
+            return v.toString();
+        return QString::number(static_cast<double>(static_cast<float>(valueToNumber(v))), 'f', 4);
+    case ColumnKind::Double:
+    case ColumnKind::Decimal:
+        if (v.typeId() == QMetaType::QString && !isFiniteNumberText(v.toString()))
+            return v.toString();
+        return eightDecimals(valueToNumber(v));
+    case ColumnKind::DateTime: {
+        if (v.typeId() == QMetaType::QString && JetDate::isCanonical(v.toString()))
+            return v.toString();
+        const QDateTime time = valueToDateTime(v);
+        return time.isValid() ? JetDate::canonical(time) : v.toString();
+    }
+    case ColumnKind::Bit: {
+        if (v.typeId() == QMetaType::QString) {
+            bool ok = false;
+            const bool truth = textIsTrue(v.toString(), &ok);
+            if (!ok)
+                return v.toString();
+            return truth ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        }
+        return valueToNumber(v) != 0.0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    }
+    case ColumnKind::Text:
+    case ColumnKind::Any:
+        break;
+    }
+    if (v.typeId() == QMetaType::LongLong)
+        return QString::number(v.toLongLong());
+    if (v.typeId() == QMetaType::Double)
+        return eightDecimals(v.toDouble());
+    return v.toString();
+}
+
+} // namespace
+
+bool Database::openQuery(const QString& statement)
+{
+    closeQuery();
+    bool changesSchema = false;
+    std::shared_ptr<Statement> stmt = prepareJet(statement, &changesSchema);
+    if (!stmt)
+        return false;
+    if (sqlite3_column_count(stmt->handle()) == 0) {
+        stmt->reset();
+        return fail(QStringLiteral("不是查询语句"));
+    }
+    m_query = stmt;
+    sqlite3_stmt* h = m_query->handle();
+    const int count = sqlite3_column_count(h);
+    for (int i = 0; i < count; ++i) {
+        m_columns << QString::fromUtf8(sqlite3_column_name(h, i));
+        const char* decl = sqlite3_column_decltype(h, i);
+        m_kinds << (decl ? columnRuleOf(QString::fromUtf8(decl)).kind : ColumnKind::Any);
+    }
+    m_atEnd = false;
+    if (!fetchRow() && m_failed) {
+        closeQuery();
+        return false;
+    }
+    succeed();
+    return true;
+}
+
+bool Database::fetchRow()
+{
+    m_row.clear();
+    m_failed = false;
+    if (!m_query) {
+        m_atEnd = true;
+        return false;
+    }
+    const int rc = m_query->step();
+    if (rc != SQLITE_ROW) {
+        m_atEnd = true;
+        if (rc != SQLITE_DONE) {
+            failStatement(*m_query);
+            m_failed = true;
+        }
+        return false;
+    }
+    sqlite3_stmt* h = m_query->handle();
+    const int count = static_cast<int>(m_columns.size());
+    m_row.resize(count);
+    for (int i = 0; i < count; ++i) {
+        Field& f = m_row[i];
+        f.kind = m_kinds.value(i);
+        switch (sqlite3_column_type(h, i)) {
+        case SQLITE_INTEGER:
+            f.value = QVariant(static_cast<qint64>(sqlite3_column_int64(h, i)));
+            break;
+        case SQLITE_FLOAT:
+            f.value = QVariant(sqlite3_column_double(h, i));
+            break;
+        case SQLITE_NULL:
+            f.value = QVariant();
+            break;
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
+            f.value = QVariant(QString::fromUtf8(text, sqlite3_column_bytes(h, i)));
+            break;
+        }
+        }
+    }
+    m_atEnd = false;
+    return true;
+}
+
+bool Database::atEnd() const { return m_atEnd; }
+
+void Database::moveNext()
+{
+    if (!m_atEnd)
+        fetchRow();
+}
+
+bool Database::find(const QString& criterion)
+{
+    const qsizetype eq = criterion.indexOf(QLatin1String("='"));
+    if (eq < 0 || !criterion.trimmed().endsWith(u'\''))
+        return fail(QStringLiteral("查找条件不正确：") + criterion);
+    const QString column = criterion.left(eq).trimmed();
+    const QString trimmed = criterion.trimmed();
+    QString wanted = trimmed.mid(trimmed.indexOf(QLatin1String("='")) + 2);
+    wanted.chop(1);
+    wanted.replace(QLatin1String("''"), QLatin1String("'"));
+    const int index = columnIndex(column);
+    if (index < 0) {
+        while (!m_atEnd)
+            fetchRow();
+        return fail(QStringLiteral("列不存在：") + column);
+    }
+    while (!m_atEnd) {
+        if (text(index) == wanted)
+            return true;
+        fetchRow();
+    }
+    return false;
+}
+
+void Database::closeQuery()
+{
+    if (m_query) {
+        m_query->reset();
+        m_query.reset();
+    }
+    m_columns.clear();
+    m_kinds.clear();
+    m_row.clear();
+    m_atEnd = true;
+}
+
+int Database::columnIndex(const QString& column) const
+{
+    QString name = column.trimmed();
+    if (name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.mid(1, name.size() - 2);
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0)
+        return columnIndex(name.mid(dot + 1));
+    return -1;
+}
+
+const Database::Field* Database::field(int index) const
+{
+    if (m_atEnd || index < 0 || index >= m_row.size())
+        return nullptr;
+    return &m_row[index];
+}
+
+QString Database::text(const QString& column) const { return text(columnIndex(column)); }
+
+QString Database::text(int index) const
+{
+    const Field* f = field(index);
+    return f ? renderText(f->value, f->kind) : QString();
+}
+
+double Database::number(const QString& column) const { return number(columnIndex(column)); }
+
+double Database::number(int index) const
+{
+    const Field* f = field(index);
+    if (!f || f->value.isNull())
+        return 0.0;
+    if (f->kind == ColumnKind::DateTime && f->value.typeId() == QMetaType::QString)
+        return JetDate::toOleDate(valueToDateTime(f->value));
+    if (f->kind == ColumnKind::Bit && f->value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        return textIsTrue(f->value.toString(), &ok) ? 1.0 : 0.0;
+    }
+    return valueToNumber(f->value);
+}
+
+int Database::integer(const QString& column) const { return integer(columnIndex(column)); }
+
+int Database::integer(int index) const
+{
+    const Field* f = field(index);
+    if (!f || f->value.isNull())
+        return 0;
+    if (f->value.typeId() == QMetaType::LongLong) {
+        const qint64 v = f->value.toLongLong();
+        return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+    }
+    if (f->value.typeId() == QMetaType::QString && f->kind != ColumnKind::DateTime && f->kind != ColumnKind::Bit)
+        return textToInt(f->value.toString());
+    return truncToInt(number(index));
+}
+
+double Database::single(const QString& column) const { return single(columnIndex(column)); }
+
+double Database::single(int index) const { return static_cast<double>(static_cast<float>(number(index))); }
+
+QDateTime Database::dateTime(const QString& column) const { return dateTime(columnIndex(column)); }
+
+QDateTime Database::dateTime(int index) const
+{
+    const Field* f = field(index);
+    return f ? valueToDateTime(f->value) : QDateTime();
+}
+
+int Database::columnCount() const { return static_cast<int>(m_columns.size()); }
+
+QString Database::columnName(int index) const { return m_columns.value(index); }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The tokens of a Jet statement; concatenating their texts gives it back.
+enum class JetTokenType { Literal, Bracket, Quoted, DateLiteral, Word, Number, Space, Punct };
+
+struct JetToken {
+    JetTokenType type;
+    QString text; // the source text of the token, delimiters included
+};
+
+using JetTokens = QList<JetToken>;
+
+JetTokens tokenizeJet(const QString& statement);
+
+bool isJetWord(const JetToken& t, const char* word);
+bool isJetPunct(const JetTokens& tokens, qsizetype i, QChar c);
+// Index of the next token at or after i that is not a blank; tokens.size() when none.
+qsizetype skipJetSpace(const JetTokens& tokens, qsizetype i);
+qsizetype previousJetNonSpace(const JetTokens& tokens, qsizetype i);
+bool isJetName(const JetToken& t);
+// The bare name of a word, [bracketed] or `quoted` name token.
+QString bareJetName(const JetToken& t);
+// The text of a '...' literal without its quotes, '' read as one quote.
+QString jetLiteralText(const JetToken& t);
