@@ -7,6 +7,8 @@
 #include "reference/MenuItemsWindow.h"
 #include "reference/NameListWindow.h"
 #include "reference/QuantityDecimalsWindow.h"
+#include "reports/IncomeReportWindow.h"
+#include "reports/SalesStatisticsWindow.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -50,6 +52,12 @@ MainMenu::MainMenu(OrderForm& form)
     m_helpMenu->addAction(QStringLiteral("关于"), this, [this] { ShowAboutWindow(&m_form); });
 
     QToolBar* toolbar = form.ui().工具条2;
+    QAction* income = toolbar->addAction(QStringLiteral("收入报表"));
+    income->setObjectName(QStringLiteral("工具条2_收入报表"));
+    connect(income, &QAction::triggered, this, [this] { OpenIncomeReportWindow(m_form.database(), &m_form); });
+    QAction* sales = toolbar->addAction(QStringLiteral("销售统计"));
+    sales->setObjectName(QStringLiteral("工具条2_销售统计"));
+    connect(sales, &QAction::triggered, this, [this] { OpenSalesStatisticsWindow(m_form.database(), &m_form); });
     QAction* items = toolbar->addAction(QStringLiteral("商品设置"));
     items->setObjectName(QStringLiteral("工具条2_商品设置"));
     connect(items, &QAction::triggered, this, [this] {

@@ -130,6 +130,8 @@ void ChartView::showPies(const PieChartData& data)
         chart->legend()->setVisible(pie.showLegend);
         chart->legend()->setAlignment(Qt::AlignRight);
         chart->legend()->setLabelColor(pie.legendColour);
+        // Small enough for twelve months in the height of the chart area.
+        chart->legend()->setFont(titleFont(10, false));
         // The legend names the sectors; their numbers stand at the sectors.
         const QList<QLegendMarker*> markers = chart->legend()->markers(series);
         for (int i = 0; i < markers.size() && i < pie.names.size(); ++i)
@@ -162,6 +164,11 @@ void ChartView::showLine(const LineChartData& data)
         axis->setLabelsFont(titleFont(data.tagSize, false));
         axis->setLabelsColor(data.tagColour);
         axis->setGridLineColor(data.gridColour);
+    }
+    // A month's thirty-one day labels do not fit side by side; they are turned.
+    if (labels.size() > 12) {
+        xAxis->setLabelsAngle(-60);
+        xAxis->setLabelsFont(titleFont(std::min(data.tagSize, 10), false));
     }
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);

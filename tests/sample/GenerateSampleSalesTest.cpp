@@ -1,0 +1,56 @@
+#include "app/AppPaths.h"
+#include "order/OrderDraft.h"
+#include "sample/GenerateSampleSales.h"
+#include "support/OrderFormFixture.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+class GenerateSampleSalesTest : public OrderFormFixture {
+protected:
+    void addCustomer()
+    {
+        data.exec(QStringLiteral("insert into 客户 (电话,姓名,地址) values ('13900000000','李女士','解放路3号')"));
+    }
+    QString orderCount() { return data.scalar(QStringLiteral("select count(*) from 存单")); }
+};
+
+TEST_F(GenerateSampleSalesTest, NoLeavesTheDatabaseAlone)
+{
+    addCustomer();
+    dialogs.answerNo();
+    ui().按钮_随机数据->click();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("是否生成随机数据？"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("信息："));
+    EXPECT_EQ(dialogs.last().icon, DialogIcon::Warning);
+    EXPECT_EQ(dialogs.last().buttons, DialogButtons::YesNo);
+    EXPECT_EQ(orderCount(), QStringLiteral("0"));
+}
+
+TEST_F(GenerateSampleSalesTest, YesKeepsACopyFillsTheYearAndRefreshesTheDayFigures)
+{
+    addCustomer();
+    ASSERT_EQ(form->draft().field(OrderField::Number), QStringLiteral("1"));
+    dialogs.answerYes();
+    ui().按钮_随机数据->click();
+
+    EXPECT_EQ(dialogs.shown().size(), 1); // the question only: the run ends silently
+    EXPECT_GT(orderCount().toInt(), 3000);
+    EXPECT_TRUE(QFileInfo::exists(AppPaths::databasePath() + QStringLiteral(".bak-sample-20240307")));
+    // Today (7 March 2024) now has orders: the next number follows them.
+    const int todays = data.scalar(QStringLiteral("select max(编号) from 存单 where 时间 > #2024-3-7# and 时间 <= #2024-3-8#")).toInt();
+    EXPECT_GT(todays, 0);
+    EXPECT_EQ(form->draft().field(OrderField::Number), QString::number(todays + 1));
+    EXPECT_FALSE(ui().状态条1_今日数量->text().endsWith(u'0'));
+}
+
+TEST_F(GenerateSampleSalesTest, WithoutCustomersTheRunIsRefused)
+{
+    dialogs.answerYes();
+    ui().按钮_随机数据->click();
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.last().icon, DialogIcon::Information);
+    EXPECT_EQ(orderCount(), QStringLiteral("0"));
+}
