@@ -438,3 +438,29 @@ TEST_F(DatabaseTest, SavepointUndoesOnlyItsOwnPartOfATransaction)
     EXPECT_EQ(scalar(u8("select count(*) from 存单")), u8("2"));
     EXPECT_EQ(scalar(u8("select sum(编号) from 存单")), u8("5"));
 }
+
+TEST_F(DatabaseTest, PageQueriesGiveTheRowsOfTheNestedTopsFromEitherEnd)
+{
+    ASSERT_TRUE(db.begin());
+    for (int i = 1; i <= 47; ++i)
+        ASSERT_TRUE(insertOrder(i % 3, u8("2024-03-07 09:05")));
+    ASSERT_TRUE(db.commit());
+    ASSERT_TRUE(db.execute(u8("delete * from 存单 where ID in (5,6,30)"))); // identities with gaps
+    const auto ids = [this](const QString& query) {
+        QStringList found;
+        EXPECT_TRUE(db.openQuery(query)) << query.toStdString() << db.lastError().toStdString();
+        for (; !db.atEnd(); db.moveNext())
+            found << db.text(u8("ID"));
+        db.closeQuery();
+        return found.join(u8(","));
+    };
+    for (const char* filter : {"", " where 编号>0", " where 编号=2", " where 编号>9"}) {
+        for (const auto& [take, upper] : {std::pair{5, 5}, {5, 10}, {5, 25}, {5, 40}, {3, 45}, {5, 50}, {20, 60}, {7, 3}}) {
+            const QString jet = u8("select top ") + QString::number(take) + u8(" * from (select top ") + QString::number(upper)
+                + u8(" * from 存单") + u8(filter) + u8(" order by [id])order by [id] desc");
+            const QString plain = u8("select * from (select * from 存单") + u8(filter) + u8(" order by ID limit ")
+                + QString::number(upper) + u8(") order by ID desc limit ") + QString::number(take);
+            EXPECT_EQ(ids(jet), ids(plain)) << jet.toStdString();
+        }
+    }
+}

@@ -36,8 +36,8 @@ const SqlCase sqlCases[] = {
     {"delete * from 票头设置 where 票头 = '淘点点'", "delete from 票头设置 where 票头 = ?1"},
     {"DELETE  *  FROM 单位", "DELETE FROM 单位"},
     // history page query: "top n" stays a written limit
-    {"select top 5 * from (select top 20 * from 存单 order by [id])order by [id] desc",
-        "select * from (select * from 存单 order by \"id\" limit 20)order by \"id\" desc limit 5"},
+    {"select top 5 * from (select top 20 * from 存单 order by 时间)order by 时间 desc",
+        "select * from (select * from 存单 order by 时间 limit 20)order by 时间 desc limit 5"},
     {"select top 3 菜名 from 菜单;", "select 菜名 from 菜单 limit 3;"},
     // grouped queries are asked for their groups in ascending order; a
     // format() compared with a date prefix also gets the matching time range

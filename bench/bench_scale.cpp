@@ -1,0 +1,306 @@
+// The engine on a million orders: the history's page loads, the income and
+// sales reports, a settle's database part, start-up, and a year of sample
+// orders through Database beside the same rows through raw SQLite.
+#include "BenchSupport.h"
+#include "OrderGenerator.h"
+
+#include "app/Program.h"
+#include "order/OrderForm.h"
+#include "common/Numbers.h"
+
+#include <QTemporaryDir>
+#include <memory>
+#include <random>
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+// The shared read-only database of generated orders, opened once.
+Database& orders()
+{
+    static Database db;
+    if (!db.isOpen()) {
+        const QString folder = GeneratedOrdersFolder();
+        if (folder.isEmpty() || !db.open(folder + QStringLiteral("/data/data.mdb"))) {
+            std::fprintf(stderr, "no generated database\n");
+            std::abort();
+        }
+    }
+    return db;
+}
+
+// One history page load: the count and sums, then the page, every field read as the list does.
+void historyPage(benchmark::State& state, const QString& filter, int whichPage)
+{
+    Database& db = orders();
+    const QString where = filter.isEmpty() ? QString() : u8(" where") + filter.mid(4);
+    for (auto _ : state) {
+        if (!db.openQuery(u8("select count(*),sum(实付),sum(合计) from 存单") + where)) {
+            state.SkipWithError("count");
+            return;
+        }
+        const int count = db.integer(0);
+        benchmark::DoNotOptimize(db.number(1) + db.number(2));
+        db.closeQuery();
+        const int pages = (count + 199) / 200;
+        const int page = whichPage == 0 ? 1 : whichPage == 1 ? (pages + 1) / 2 : pages;
+        const int upper = page * 200;
+        const int take = count < upper ? 200 - (upper - count) : 200;
+        const QString inner = filter.isEmpty() ? QString() : u8(" where") + filter.mid(4);
+        const QString query = u8("select top ") + QString::number(take) + u8(" * from (select top ")
+            + QString::number(upper) + u8(" * from 存单") + inner + u8(" order by [id])order by [id] desc");
+        if (!db.openQuery(query)) {
+            state.SkipWithError("page");
+            return;
+        }
+        int rows = 0;
+        for (; !db.atEnd(); db.moveNext(), ++rows)
+            for (const char* column : {"ID", "编号", "时间", "合计", "实付", "桌号", "电话", "姓名", "地址"})
+                benchmark::DoNotOptimize(db.text(u8(column)));
+        db.closeQuery();
+        state.counters["rows"] = rows;
+        state.counters["orders"] = count;
+    }
+}
+
+const char* const pageNames[] = {"first", "middle", "last"};
+
+void registerHistory()
+{
+    const std::pair<const char*, QString> filters[] = {
+        {"all", QString()},
+        {"day", u8(" and 时间>cdate('2022年6月15日') and 时间<=cdate('2022年6月16日')")},
+        {"customer", u8(" and 电话 = '13810012345'")},
+        {"delivery", u8(" and 地址 <> ''")},
+        {"sevenYears", u8(" and 时间>cdate('2019年1月1日') and 时间<=cdate('2026年1月1日')")},
+    };
+    for (const auto& [name, filter] : filters)
+        for (int page = 0; page < 3; ++page)
+            benchmark::RegisterBenchmark(
+                (std::string("BM_HistoryPage/") + name + "/" + pageNames[page]).c_str(),
+                [filter, page](benchmark::State& state) { historyPage(state, filter, page); })
+                ->Unit(benchmark::kMillisecond);
+}
+
+void readAll(benchmark::State& state, Database& db, const QString& query)
+{
+    if (!db.openQuery(query)) {
+        state.SkipWithError("query");
+        return;
+    }
+    for (; !db.atEnd(); db.moveNext())
+        for (int i = 0; i < db.columnCount(); ++i)
+            benchmark::DoNotOptimize(db.text(i));
+    db.closeQuery();
+}
+
+void BM_IncomeReportYear(benchmark::State& state)
+{
+    Database& db = orders();
+    for (auto _ : state) {
+        readAll(state, db, u8("select count(*),sum(实付) from 存单 where format(时间,'yyyy')='2022'  group by format(时间,'yyyy')"));
+        readAll(state, db, u8("select count(*),format(时间,'yyyy-mm'),sum(实付) from 存单 where format(时间,'yyyy')='2022'  group by format(时间,'yyyy-mm')"));
+    }
+}
+BENCHMARK(BM_IncomeReportYear)->Unit(benchmark::kMillisecond);
+
+void BM_IncomeReportMonth(benchmark::State& state)
+{
+    Database& db = orders();
+    for (auto _ : state) {
+        readAll(state, db, u8("select count(*),sum(实付) from 存单  where format(时间,'yyyy-mm')='2022-06'  group by format(时间,'yyyy')"));
+        readAll(state, db, u8("select count(*),format(时间,'yyyy-mm-dd'),sum(实付) from 存单 where format(时间,'yyyy-mm')='2022-06' group by format(时间,'yyyy-mm-dd')"));
+    }
+}
+BENCHMARK(BM_IncomeReportMonth)->Unit(benchmark::kMillisecond);
+
+void BM_SalesStatisticYear(benchmark::State& state)
+{
+    Database& db = orders();
+    for (auto _ : state) {
+        readAll(state, db, u8("select count(*),sum(小计) from 存单详单 where  format(销售时间,'yyyy')='2022'  group by format(销售时间,'yyyy')"));
+        readAll(state, db, u8("select format(销售时间,'yyyy-mm'),count(*),sum(小计) from 存单详单 where  format(销售时间,'yyyy')='2022'  group by format(销售时间,'yyyy-mm')"));
+    }
+}
+BENCHMARK(BM_SalesStatisticYear)->Unit(benchmark::kMillisecond);
+
+// A writable copy of the generated database, made once per run.
+struct WritableOrders {
+    QTemporaryDir dir;
+    bool ready = CopyGeneratedOrders(dir.path());
+};
+WritableOrders& writable()
+{
+    static WritableOrders copy;
+    return copy;
+}
+
+// The settle's statements (header, finding it again, five lines, the customer) committed.
+void BM_SettleDatabasePart(benchmark::State& state)
+{
+    if (!writable().ready) {
+        state.SkipWithError("copy");
+        return;
+    }
+    Database db;
+    if (!db.open(writable().dir.path() + QStringLiteral("/data/data.mdb"))) {
+        state.SkipWithError("open");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        const QString number = QString::number(++n);
+        const QString time = u8("2026-01-01 10:") + QString::number(n / 60 % 60) + u8(":") + QString::number(n % 60);
+        Transaction t(db);
+        db.execute(u8("insert into 存单 (编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,支付方式,已付,实付,桌号,电话,姓名,地址,是否结算,备注) values (")
+                   + number + u8(",'微信点餐','白云快餐','") + time + u8("','',0,0,54,'现金',54,54,'','13810012345','顾客','幸福路','1','')"));
+        db.openQuery(u8("Select * from 存单 where 时间=#") + time + u8("# and 编号=") + number);
+        const QString id = db.text(u8("ID"));
+        db.closeQuery();
+        for (int line = 0; line < 5; ++line)
+            db.execute(u8("insert into 存单详单 (存单ID,销售时间,菜名,数量,单位,小计) values (") + id + u8(",'") + time
+                       + u8("','红烧排骨饭',1,'份',18)"));
+        db.openQuery(u8("Select * from 客户 where 电话='13810012345'"));
+        const int count = db.integer(u8("订餐次数"));
+        db.closeQuery();
+        db.execute(u8("update 客户 set 最近订餐日期 = '") + time + u8("',订餐次数 =") + QString::number(count % 30000 + 1)
+                   + u8(" where 电话 = '13810012345'"));
+        if (!t.commit())
+            state.SkipWithError("commit");
+    }
+}
+BENCHMARK(BM_SettleDatabasePart)->Unit(benchmark::kMillisecond);
+
+void BM_StartupToFilledFormMillionOrders(benchmark::State& state)
+{
+    if (!writable().ready) {
+        state.SkipWithError("copy");
+        return;
+    }
+    for (auto _ : state) {
+        auto program = Program::Start(writable().dir.path());
+        if (!program) {
+            state.SkipWithError("start");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_StartupToFilledFormMillionOrders)->Unit(benchmark::kMillisecond);
+
+// A year of sample orders: about 3,900 orders and 5,000 lines.
+struct SampleRow {
+    QString time;
+    int number;
+    double total;
+    QVector<std::pair<int, int>> lines; // item, quantity
+};
+const QVector<SampleRow>& sampleYear()
+{
+    static QVector<SampleRow> rows;
+    if (rows.isEmpty()) {
+        std::mt19937 random(7);
+        const QDateTime start(QDate(2024, 1, 1), QTime(8, 0));
+        for (int i = 0; i < 3900; ++i) {
+            SampleRow row;
+            row.time = start.addSecs(qint64(i) * 8086).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            row.number = i % 11 + 1;
+            const int lines = i % 39 < 11 ? 2 : 1; // 5,000 lines in all
+            for (int l = 0; l < lines; ++l)
+                row.lines.append({static_cast<int>(random() % 20), 1 + static_cast<int>(random() % 3)});
+            row.total = 0;
+            for (const auto& [item, quantity] : row.lines)
+                row.total += order_generator::items[item].price * quantity;
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
+void BM_SampleYearThroughDatabase(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<BenchDataFolder>();
+        Database& db = folder->db;
+        state.ResumeTiming();
+        Transaction t(db);
+        for (const SampleRow& row : sampleYear()) {
+            db.execute(u8("insert into 存单 (编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,支付方式,已付,实付,桌号,电话,姓名,地址,是否结算,备注) values (")
+                       + QString::number(row.number) + u8(",'微信点餐','白云快餐','") + row.time + u8("','',0,0,")
+                       + numberToText(row.total) + u8(",'现金',") + numberToText(row.total) + u8(",") + numberToText(row.total)
+                       + u8(",'','','','','1','')"));
+            const QString id = QString::number(db.lastInsertId());
+            for (const auto& [item, quantity] : row.lines) {
+                const auto& it = order_generator::items[item];
+                db.execute(u8("insert into 存单详单 (存单ID,销售时间,菜名,数量,单位,小计) values (") + id + u8(",'") + row.time
+                           + u8("','") + u8(it.name) + u8("',") + QString::number(quantity) + u8(",'") + u8(it.unit)
+                           + u8("',") + numberToText(it.price * quantity) + u8(")"));
+            }
+        }
+        if (!t.commit())
+            state.SkipWithError("commit");
+        state.PauseTiming();
+        folder.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SampleYearThroughDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_SampleYearRawSqlite(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<BenchDataFolder>();
+        const QString path = folder->db.path();
+        folder->db.close();
+        sqlite3* db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        state.ResumeTiming();
+        sqlite3_exec(db, "PRAGMA synchronous=FULL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* order = nullptr;
+        sqlite3_stmt* line = nullptr;
+        sqlite3_prepare_v2(db,
+                           "insert into 存单 (编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,支付方式,已付,实付,桌号,电话,"
+                           "姓名,地址,是否结算,备注) values (?1,'微信点餐','白云快餐',?2,'',0,0,?3,'现金',?3,?3,'','','','',1,'')",
+                           -1, &order, nullptr);
+        sqlite3_prepare_v2(db, "insert into 存单详单 (存单ID,销售时间,菜名,数量,单位,小计) values (?1,?2,?3,?4,?5,?6)", -1,
+                           &line, nullptr);
+        for (const SampleRow& row : sampleYear()) {
+            const QByteArray time = row.time.toUtf8();
+            sqlite3_bind_int(order, 1, row.number);
+            sqlite3_bind_text(order, 2, time.constData(), static_cast<int>(time.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(order, 3, row.total);
+            sqlite3_step(order);
+            sqlite3_reset(order);
+            const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
+            for (const auto& [item, quantity] : row.lines) {
+                const auto& it = order_generator::items[item];
+                sqlite3_bind_int64(line, 1, id);
+                sqlite3_bind_text(line, 2, time.constData(), static_cast<int>(time.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(line, 3, it.name, -1, SQLITE_STATIC);
+                sqlite3_bind_double(line, 4, quantity);
+                sqlite3_bind_text(line, 5, it.unit, -1, SQLITE_STATIC);
+                sqlite3_bind_double(line, 6, it.price * quantity);
+                sqlite3_step(line);
+                sqlite3_reset(line);
+            }
+        }
+        sqlite3_finalize(order);
+        sqlite3_finalize(line);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_close(db);
+        folder.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SampleYearRawSqlite)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    registerHistory();
+    return RunQtBenchmarks(argc, argv);
+}
