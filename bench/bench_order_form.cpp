@@ -6,11 +6,13 @@
 #include "BenchSupport.h"
 
 #include "app/Program.h"
+#include "order/OrderDraft.h"
 #include "order/OrderForm.h"
 #include "order/OrderLines.h"
 #include "order/Settling.h"
 #include "receipt/ReceiptPrinter.h"
 #include "receipt/ReceiptSurface.h"
+#include "storage/OrderStore.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -138,17 +140,19 @@ SettleSetup& Settle()
     return *settleSetup;
 }
 
-// Header, 20 lines and the customer in one transaction: with the print
-// cancelled the order stays on the form and F12 stores it again.
+// Header, 20 lines and the customer in one transaction: the order keyed on
+// the form, inserted as a new order each time.
 void BM_SettleDatabasePart(benchmark::State& state)
 {
     SettleSetup& s = Settle();
     s.form->settling().ClearForm();
     s.keyOrder();
-    s.printer.accept = false;
-    for (auto _ : state)
-        s.form->settling().SettleOrder();
-    s.printer.accept = true;
+    const SavedOrder order = s.form->draft().orderToStore(QDateTime::currentDateTime());
+    OrderStore store(s.data.db);
+    for (auto _ : state) {
+        if (!store.InsertOrder(order))
+            state.SkipWithError("the order was not stored");
+    }
 }
 BENCHMARK(BM_SettleDatabasePart)->Unit(benchmark::kMillisecond);
 

@@ -1,32 +1,29 @@
 #include "app/FillComboFromTable.h"
 
-#include "storage/Database.h"
-
 #include <QComboBox>
 #include <QSignalBlocker>
 
-void FillComboFromTable(QComboBox* box, Database& db, const QString& query, const QString& column)
+void FillComboFromTable(QComboBox* box, const std::optional<QStringList>& column)
 {
     const QString remembered = box->currentText();
-    const QSignalBlocker blocker(box);
-    box->clear();
-    if (!db.openQuery(query))
-        return;
-    box->addItem(QString());
-    int current = -1;
-    for (; !db.atEnd(); db.moveNext()) {
-        const QString value = db.text(column);
-        box->addItem(value);
-        if (value == remembered)
-            current = box->count() - 1;
+    {
+        const QSignalBlocker blocker(box);
+        box->clear();
+        if (column) {
+            box->addItem(QString());
+            box->addItems(*column);
+            const int current = column->lastIndexOf(remembered);
+            if (current >= 0)
+                box->setCurrentIndex(current + 1);
+            else if (box->isEditable())
+                box->setEditText(remembered);
+            else
+                box->setCurrentIndex(-1);
+        }
     }
-    db.closeQuery();
-    if (current >= 0)
-        box->setCurrentIndex(current);
-    else if (box->isEditable())
-        box->setEditText(remembered);
-    else
-        box->setCurrentIndex(-1);
+    // The refill itself is silent; only a text that is gone is announced.
+    if (box->currentText() != remembered)
+        emit box->currentTextChanged(box->currentText());
 }
 
 void SelectComboText(QComboBox* box, const QString& text)

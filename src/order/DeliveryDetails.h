@@ -1,15 +1,11 @@
 #pragma once
 
+#include "storage/TableStore.h"
+
 #include <QObject>
 #include <QStringList>
 
 class OrderForm;
-
-// The order form's in-memory copy of 桌号: code and name per row, in table order.
-struct TableList {
-    QStringList codes;
-    QStringList names;
-};
 
 // Table code and name, the delivery customer (telephone, name, address) and
 // the note. A known telephone fills in the customer's name and address.

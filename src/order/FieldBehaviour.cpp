@@ -1,6 +1,7 @@
 #include "order/FieldBehaviour.h"
 
 #include "order/OrderForm.h"
+#include "order/TextLimit.h"
 #include "order/RefillingComboBox.h"
 
 #include <QKeyEvent>
@@ -28,12 +29,10 @@ FieldBehaviour::FieldBehaviour(OrderForm& form) : QObject(&form), m_form(form)
     m_selectOnFocus = {ui.编辑框_减免份数, ui.编辑框_减免金额, ui.编辑框_已支付,
                        ui.编辑框_实付,     ui.编辑框_电话,     ui.编辑框_姓名,
                        ui.编辑框_地址};
-    m_refreshOnLeave = {ui.编辑框_减免份数, ui.编辑框_减免金额, ui.编辑框_合计,
-                        ui.编辑框_已支付,   ui.编辑框_实付,     ui.编辑框_时间2,
-                        ui.编辑框_电话,     ui.编辑框_姓名,     ui.编辑框_地址,
-                        ui.编辑框_备注};
+    // The code box too, whatever brought the focus back: the next code typed replaces the last.
+    m_selectOnFocus.insert(ui.编辑框_项目代号);
 
-    QSet<QObject*> watched = m_enterStays | m_selectOnFocus | m_refreshOnLeave;
+    QSet<QObject*> watched = m_enterStays | m_selectOnFocus;
     for (auto it = m_enterNext.cbegin(); it != m_enterNext.cend(); ++it)
         watched.insert(it.key());
     for (QObject* field : watched)
@@ -64,10 +63,6 @@ bool FieldBehaviour::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, edit, &QLineEdit::selectAll);
         }
         break;
-    case QEvent::FocusOut:
-        if (m_refreshOnLeave.contains(watched))
-            m_form.RefreshPreview();
-        break;
     default:
         break;
     }
@@ -80,6 +75,6 @@ void FieldBehaviour::LimitNoteLength()
     const QString text = note->toPlainText();
     if (text.size() <= kNoteLength)
         return;
-    note->setPlainText(text.left(kNoteLength));
+    note->setPlainText(LeftWithoutSplitting(text, kNoteLength));
     note->moveCursor(QTextCursor::End);
 }

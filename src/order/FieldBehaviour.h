@@ -8,9 +8,8 @@ class OrderForm;
 class QWidget;
 
 // How the order form's fields react to the focus and the Enter key: some
-// select their whole text on entry, leaving those the receipt shows redraws
-// the preview, and Enter walks on to the next field (swallowed in
-// single-line boxes so it never reaches them).
+// select their whole text on entry, and Enter walks on to the next field
+// (swallowed in single-line boxes so it never reaches them).
 class FieldBehaviour : public QObject {
     Q_OBJECT
 public:
@@ -26,5 +25,4 @@ private:
     QHash<QObject*, QWidget*> m_enterNext; // Enter moves the focus here
     QSet<QObject*> m_enterStays;           // Enter is swallowed, focus stays
     QSet<QObject*> m_selectOnFocus;
-    QSet<QObject*> m_refreshOnLeave;
 };

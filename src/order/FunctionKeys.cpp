@@ -2,16 +2,19 @@
 
 #include "order/OrderForm.h"
 #include "order/RefillingComboBox.h"
+#include "order/OrderLines.h"
 #include "order/Settling.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 
 FunctionKeys::FunctionKeys(OrderForm& form) : QObject(&form), m_form(form)
 {
+    m_pendingRelease.setSingleShot(true);
+    m_pendingRelease.setInterval(kRepeatGapMs);
+    connect(&m_pendingRelease, &QTimer::timeout, this, &FunctionKeys::DispatchPendingRelease);
     qApp->installEventFilter(this);
 }
 
@@ -23,11 +26,45 @@ bool FunctionKeys::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const int key = keyEvent->key();
+    if (m_pendingRelease.isActive() && event->type() == QEvent::KeyPress
+        && (key < Qt::Key_F1 || key > Qt::Key_F12) && watched->isWidgetType())
+        return TypedAfterPendingRelease(static_cast<QWidget*>(watched), *keyEvent);
     if (key < Qt::Key_F1 || key > Qt::Key_F12 || !watched->isWidgetType() || QApplication::activeWindow() != &m_form)
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyRelease && !keyEvent->isAutoRepeat())
-        Dispatch(key);
+    if (keyEvent->isAutoRepeat())
+        return true;
+    if (event->type() == QEvent::KeyPress) {
+        // Some X servers report a held key as release/press pairs without
+        // the auto-repeat flag: the release just seen was not the last.
+        if (m_pendingRelease.isActive() && key == m_pendingKey)
+            m_pendingRelease.stop();
+    } else {
+        if (m_pendingRelease.isActive() && key != m_pendingKey)
+            DispatchPendingRelease();
+        m_pendingKey = key;
+        m_pendingRelease.start();
+    }
     return true; // the keys belong to the form: no field sees them
+}
+
+bool FunctionKeys::TypedAfterPendingRelease(QWidget* receiver, const QKeyEvent& event)
+{
+    // The function key acts first, so that what is typed right after F3 or
+    // F7 lands in the field the key moved to.
+    DispatchPendingRelease();
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == receiver)
+        return false;
+    QKeyEvent moved(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
+                    event.count());
+    QCoreApplication::sendEvent(focus, &moved);
+    return true;
+}
+
+void FunctionKeys::DispatchPendingRelease()
+{
+    m_pendingRelease.stop();
+    Dispatch(m_pendingKey);
 }
 
 void FunctionKeys::Dispatch(int key)
@@ -43,7 +80,7 @@ void FunctionKeys::Dispatch(int key)
     case Qt::Key_F3: ui.编辑框_电话->setFocus(); break;
     case Qt::Key_F4: ui.组合框_减免->setFocus(); break;
     case Qt::Key_F5: ui.组合框_付款方式->setFocus(); break;
-    case Qt::Key_F6: ui.高级表格1->setFocus(); break;
+    case Qt::Key_F6: m_form.lines().FocusGrid(); break;
     case Qt::Key_F7:
         ui.编辑框_备注->setFocus();
         ui.编辑框_备注->selectAll();

@@ -29,9 +29,13 @@ ItemLookup::ItemLookup(OrderForm& form) : m_form(form)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The five columns fit the list's width, the vertical scroll bar
+    // included; the unit column takes what is left.
     list->header()->setStretchLastSection(true);
-    list->setColumnWidth(0, 8);
-    list->setColumnWidth(3, 160);
+    list->header()->setMinimumSectionSize(8);
+    const int widths[] = {8, 64, 76, 150, 56};
+    for (int column = 0; column < 5; ++column)
+        list->setColumnWidth(column, widths[column]);
     list->installEventFilter(this);
 
     ui.编辑框_项目代号->installEventFilter(this);

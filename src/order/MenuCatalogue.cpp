@@ -1,7 +1,7 @@
 #include "order/MenuCatalogue.h"
 
 #include "common/Numbers.h"
-#include "storage/Database.h"
+#include "storage/MenuStore.h"
 
 void MenuCatalogue::load(Database& db)
 {
@@ -10,15 +10,11 @@ void MenuCatalogue::load(Database& db)
     codes.clear();
     letters.clear();
     units.clear();
-    if (!db.openQuery(QStringLiteral("Select * from 菜单")))
-        return;
-    while (!db.atEnd()) {
-        names << db.text(QStringLiteral("菜名"));
-        prices << singleToText(db.single(QStringLiteral("价格")));
-        codes << db.text(QStringLiteral("代码"));
-        letters << db.text(QStringLiteral("字母"));
-        units << db.text(QStringLiteral("单位"));
-        db.moveNext();
+    for (const MenuItem& item : MenuStore(db).LoadMenuItems()) {
+        names << item.name;
+        prices << singleToText(item.price);
+        codes << item.code;
+        letters << item.letters;
+        units << item.unit;
     }
-    db.closeQuery();
 }

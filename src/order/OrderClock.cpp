@@ -1,11 +1,11 @@
 #include "order/OrderClock.h"
 
 #include "common/Clock.h"
-#include "common/DateText.h"
 #include "common/Numbers.h"
+#include "order/OrderDraft.h"
 #include "order/OrderForm.h"
 #include "order/TimeFormatWindow.h"
-#include "storage/Database.h"
+#include "storage/OrderStore.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,29 +24,10 @@ void OrderClock::stop() { m_timer.stop(); }
 
 int OrderClock::NextOrderNumber()
 {
-    Database& db = m_form.database();
-    const QString where = QStringLiteral(" where  时间>cdate('") + dateText(m_today)
-        + QStringLiteral("') and 时间<=cdate('") + dateText(m_today.addDays(1))
-        + QStringLiteral("')");
-
-    int highest = 0;
-    if (db.openQuery(QStringLiteral("Select max(编号) from 存单") + where)) {
-        highest = db.integer(0);
-        db.closeQuery();
-    }
-    QString count;
-    if (db.openQuery(QStringLiteral("select count(*) from 存单") + where)) {
-        count = db.text(0);
-        db.closeQuery();
-    }
-    double income = 0;
-    if (db.openQuery(QStringLiteral("SELECT sum(实付) FROM 存单") + where)) {
-        income = db.number(0);
-        db.closeQuery();
-    }
-    m_form.ui().状态条1_今日数量->setText(QStringLiteral("今日打单数量：") + count);
-    m_form.ui().状态条1_今日收入->setText(QStringLiteral("今日收入总额：") + numberToText(income));
-    return highest + 1;
+    const OrderStore::DayTotals totals = OrderStore(m_form.database()).ReadDayTotals(m_today);
+    m_form.ui().状态条1_今日数量->setText(QStringLiteral("今日打单数量：") + totals.count);
+    m_form.ui().状态条1_今日收入->setText(QStringLiteral("今日收入总额：") + numberToText(totals.income));
+    return totals.highestNumber + 1;
 }
 
 QString OrderClock::FormatTime(const QDateTime& time, int format)
@@ -60,7 +41,7 @@ QString OrderClock::FormatTime(const QDateTime& time, int format)
 
 void OrderClock::FormatOrderTime(const QDateTime& time)
 {
-    m_form.ui().编辑框_时间->setText(FormatTime(time, m_timeFormat));
+    m_form.draft().ShowOrderTime(FormatTime(time, m_timeFormat));
 }
 
 void OrderClock::FormatOrderTime() { FormatOrderTime(Clock::current().now()); }
@@ -76,9 +57,10 @@ void OrderClock::Tick()
     const QDateTime now = Clock::current().now();
     if (now.date() != m_today) {
         m_today = now.date();
-        m_form.ui().编辑框_编号->setText(QString::number(NextOrderNumber()));
+        m_form.draft().setField(OrderField::Number, QString::number(NextOrderNumber()));
     }
-    if (!m_form.isModifyMode())
+    // A stored order keeps its time: the one stored and printed.
+    if (m_form.draft().timeFollowsClock())
         FormatOrderTime(now);
 }
 
@@ -98,5 +80,9 @@ void OrderClock::OpenTimeFormatWindow()
 {
     TimeFormatWindow window(*this, &m_form);
     window.exec();
-    m_form.RefreshPreview();
+    // The new format shows at once; a stored order keeps its own time.
+    if (m_form.draft().timeFollowsClock())
+        FormatOrderTime();
+    else if (const auto stored = m_form.draft().storedTime())
+        FormatOrderTime(*stored);
 }

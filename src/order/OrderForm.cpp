@@ -17,13 +17,20 @@
 #include "order/OrderClock.h"
 #include "order/OrderLines.h"
 #include "order/RefillingComboBox.h"
+#include "common/DateText.h"
+#include "common/Dialogs.h"
+#include "order/JobStartWatcher.h"
+#include "order/OrderDraft.h"
+#include "order/OrderFormBinding.h"
 #include "storage/Database.h"
+#include "storage/OrderStore.h"
+#include "storage/NameListStore.h"
+#include "storage/TableStore.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QToolBar>
 
 namespace {
@@ -54,8 +61,12 @@ OrderForm::OrderForm(Database& db, int quantityDecimals, QWidget* parent)
     m_ui.组合框_付款方式->addItems(paymentMethods());
     m_ui.组合框_付款方式->setCurrentIndex(-1);
 
-    m_lines = std::make_unique<OrderLines>(*this);
+    m_draft = new OrderDraft(this);
+    m_draft->setQuantityDecimals(m_quantityDecimals);
+    m_lines = std::make_unique<OrderLines>(*this, *m_draft);
     m_lookup = std::make_unique<ItemLookup>(*this);
+    m_draft->setCatalogue(&m_lookup->catalogue());
+    m_binding = new OrderFormBinding(*this, *m_draft);
     m_delivery = std::make_unique<DeliveryDetails>(*this);
     m_clock = std::make_unique<OrderClock>(*this);
     m_fieldBehaviour = new FieldBehaviour(*this);
@@ -64,12 +75,14 @@ OrderForm::OrderForm(Database& db, int quantityDecimals, QWidget* parent)
     m_mainMenu = new MainMenu(*this);
     m_systemPrinter = std::make_unique<QtReceiptPrinter>(this);
     m_printer = m_systemPrinter.get();
+    // Every change of the order redraws the preview, once per change.
+    connect(m_draft, &OrderDraft::changed, this, &OrderForm::RefreshPreview);
     connect(m_ui.按钮_预览, &QPushButton::clicked, this, &OrderForm::TogglePreview);
 
     FillNameBoxes();
     m_delivery->LoadTableList();
     RestoreLastChoices();
-    m_ui.编辑框_编号->setText(QString::number(m_clock->NextOrderNumber()));
+    m_draft->setField(OrderField::Number, QString::number(m_clock->NextOrderNumber()));
     m_lines->SetUpGrid();
     m_lookup->LoadMenuCatalogue();
     m_clock->FormatOrderTime();
@@ -87,58 +100,94 @@ OrderForm::~OrderForm()
     delete m_mainMenu;
     delete m_settling;
     delete m_fieldBehaviour;
+    delete m_binding;
 }
 
-bool OrderForm::isModifyMode() const
+void OrderForm::setQuantityDecimals(int decimals)
 {
-    return m_ui.按钮_打单结算->text() == QStringLiteral("修改(F12)");
+    m_quantityDecimals = decimals;
+    m_draft->setQuantityDecimals(decimals);
 }
 
-void OrderForm::EnterModifyMode(const QString& id)
+bool OrderForm::isModifyMode() const { return m_draft->isModifyMode(); }
+
+bool OrderForm::ReopenOrder(qint64 id, const QString& dateText)
 {
-    m_modifyOrderId = id;
-    m_ui.ID->setText(id);
-    m_ui.按钮_打单结算->setText(QStringLiteral("修改(F12)"));
+    m_settling->ClearForm();
+    OrderStore store(m_db);
+    const std::optional<OrderStore::StoredOrder> stored = store.ReadOrder(id);
+    if (!stored)
+        return false;
+    m_draft->EnterModifyMode(id, stored->time);
+    LoadStoredOrder(stored->order, stored->time, store.ReadOrderLines(id, dateText));
+    return true;
 }
 
-void OrderForm::LeaveModifyMode()
+void OrderForm::LoadStoredOrder(const SavedOrder& o, const QDateTime& time,
+                                const QVector<SavedOrderLine>& lines)
 {
-    m_modifyOrderId.clear();
-    m_ui.按钮_打单结算->show();
-    m_ui.按钮_打单结算->setText(QStringLiteral("打单结算(F12)"));
+    // Each write reacts as typing would: 减免金额 runs the totals (nothing
+    // yet, the grid is empty), 实付 the payment rule, 电话 the customer
+    // lookup, whose name and address the stored ones then replace. The
+    // lines are not recalculated: they keep their stored amounts.
+    m_draft->setField(OrderField::Number, o.number);
+    SelectComboText(m_ui.组合框_票头, o.header);
+    SelectComboText(m_ui.组合框_店铺名称, o.shopName);
+    m_clock->FormatOrderTime(time);
+    SelectComboText(m_ui.组合框_减免, o.discountName);
+    m_draft->setField(OrderField::DiscountCount, o.discountCount);
+    m_draft->setField(OrderField::DiscountAmount, o.discountAmount);
+    m_draft->setField(OrderField::Total, o.total);
+    SelectComboText(m_ui.组合框_付款方式, o.payment);
+    m_draft->setField(OrderField::Paid, o.paid);
+    m_draft->setField(OrderField::Charged, o.charged);
+    SelectComboText(m_ui.组合框_桌号, o.table);
+    m_draft->setField(OrderField::Telephone, o.telephone);
+    m_draft->setField(OrderField::Name, o.name);
+    m_draft->setField(OrderField::Address, o.address);
+    m_draft->setField(OrderField::Note, o.note);
+    QVector<OrderLine> rows;
+    for (const SavedOrderLine& line : lines)
+        rows.push_back({line.name, line.quantity, line.unit, line.amount});
+    m_draft->lines().setRows(rows);
 }
 
-ReceiptContent OrderForm::receiptContent() const
-{
-    ReceiptContent c;
-    c.orderNumber = m_ui.编辑框_编号->text();
-    c.header = m_ui.组合框_票头->currentText();
-    c.shopName = m_ui.组合框_店铺名称->currentText();
-    c.payment = m_ui.组合框_付款方式->currentText();
-    c.orderTime = m_ui.编辑框_时间->text();
-    const QTableWidget* grid = m_ui.高级表格1;
-    for (int row = 1; row < grid->rowCount(); ++row) {
-        c.lines.push_back({GridCellText(grid, row, NameColumn), GridCellText(grid, row, QuantityColumn),
-                           GridCellText(grid, row, UnitColumn), GridCellText(grid, row, AmountColumn)});
-    }
-    c.discountName = m_ui.组合框_减免->currentText();
-    c.discountCount = m_ui.编辑框_减免份数->text();
-    c.discountAmount = m_ui.编辑框_减免金额->text();
-    c.total = m_ui.编辑框_合计->text();
-    c.paid = m_ui.编辑框_已支付->text();
-    c.table = m_ui.组合框_桌号->currentText();
-    c.name = m_ui.编辑框_姓名->text();
-    c.telephone = m_ui.编辑框_电话->text();
-    c.address = m_ui.编辑框_地址->text();
-    // The receipt breaks lines at CR LF, as the operator's own line breaks.
-    c.notes = m_ui.编辑框_备注->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-    return c;
-}
+ReceiptContent OrderForm::receiptContent() const { return ReceiptContentOf(m_draft->shownOrder()); }
 
 bool OrderForm::PrintOrder(bool afterSettling)
 {
     return PrintReceipt(*m_printer, afterSettling ? PrintMode::AfterSettling : PrintMode::PrintOnly,
                         receiptContent(), m_settings, AppPaths::iniPath());
+}
+
+bool OrderForm::PrintSettledReceipt(const ReceiptContent& content, const std::function<void()>& jobStarted)
+{
+    JobStartWatcher watcher(*m_printer, jobStarted);
+    return PrintReceipt(watcher, PrintMode::AfterSettling, content, m_settings, AppPaths::iniPath());
+}
+
+void OrderForm::OfferAwaitingReceipt()
+{
+    OrderStore store(m_db);
+    const qint64 id = store.AwaitingReceipt();
+    if (id == 0)
+        return;
+    const std::optional<OrderStore::StoredOrder> stored = store.ReadOrder(id);
+    if (!stored) {
+        store.ClearAwaitingReceipt();
+        return;
+    }
+    const QString question = QStringLiteral("订单 #") + stored->order.number + QStringLiteral("（")
+        + dateTimeText(stored->time) + QStringLiteral("）已保存，小票尚未打印。\r\n\r\n是否现在打印？");
+    if (!askYesNo(this, question)) {
+        store.ClearAwaitingReceipt();
+        return;
+    }
+    SavedOrder order = stored->order;
+    order.time = OrderClock::FormatTime(stored->time, m_clock->timeFormat());
+    // All its lines: the receipt shows the order as stored.
+    order.lines = store.ReadOrderLines(id, dateText(stored->time.date()));
+    PrintSettledReceipt(ReceiptContentOf(order), [&store] { store.ClearAwaitingReceipt(); });
 }
 
 void OrderForm::ShowPreview()
@@ -173,36 +222,27 @@ void OrderForm::RefreshPreview()
 
 void OrderForm::FillNameBoxes()
 {
-    FillComboFromTable(m_ui.组合框_票头, m_db, QStringLiteral("Select * from 票头设置"),
-                       QStringLiteral("票头"));
-    FillComboFromTable(m_ui.组合框_店铺名称, m_db, QStringLiteral("Select * from 店名"),
-                       QStringLiteral("店铺名称"));
-    FillComboFromTable(m_ui.组合框_减免, m_db, QStringLiteral("Select * from 减免"),
-                       QStringLiteral("减免名称"));
+    NameListStore names(m_db);
+    FillComboFromTable(m_ui.组合框_票头, names.ReadNames(NameListKind::ReceiptHeaders));
+    FillComboFromTable(m_ui.组合框_店铺名称, names.ReadNames(NameListKind::ShopNames));
+    FillComboFromTable(m_ui.组合框_减免, names.ReadNames(NameListKind::Discounts));
 }
 
 void OrderForm::ConnectNameBoxRefills()
 {
-    const struct {
-        RefillingComboBox* box;
-        const char16_t* query;
-        const char16_t* column;
-    } boxes[] = {
-        {m_ui.组合框_票头, u"Select * from 票头设置", u"票头"},
-        {m_ui.组合框_店铺名称, u"Select * from 店名", u"店铺名称"},
-        {m_ui.组合框_减免, u"Select * from 减免", u"减免名称"},
-        {m_ui.组合框_桌号, u"Select * from 桌号", u"桌号名称"},
+    const std::pair<RefillingComboBox*, NameListKind> nameBoxes[] = {
+        {m_ui.组合框_票头, NameListKind::ReceiptHeaders},
+        {m_ui.组合框_店铺名称, NameListKind::ShopNames},
+        {m_ui.组合框_减免, NameListKind::Discounts},
     };
-    for (const auto& b : boxes) {
-        connect(b.box, &RefillingComboBox::aboutToShowPopup, this,
-                [this, box = b.box, query = QString::fromUtf16(b.query),
-                 column = QString::fromUtf16(b.column)] {
-                    FillComboFromTable(box, m_db, query, column);
-                });
+    for (const auto& [box, kind] : nameBoxes) {
+        connect(box, &RefillingComboBox::aboutToShowPopup, this, [this, box = box, kind = kind] {
+            FillComboFromTable(box, NameListStore(m_db).ReadNames(kind));
+        });
     }
-    for (RefillingComboBox* box : {m_ui.组合框_票头, m_ui.组合框_店铺名称}) {
-        connect(box, &QComboBox::activated, this, [this] { RefreshPreview(); });
-    }
+    connect(m_ui.组合框_桌号, &RefillingComboBox::aboutToShowPopup, this, [this] {
+        FillComboFromTable(m_ui.组合框_桌号, TableStore(m_db).ReadTableNames());
+    });
 }
 
 void OrderForm::RestoreLastChoices()

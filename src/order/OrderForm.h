@@ -2,11 +2,13 @@
 
 #include "order/OrderFormControls.h"
 #include "receipt/PrintPreview.h"
+#include "storage/SavedOrder.h"
 #include "storage/SettingsStore.h"
 
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class Database;
@@ -16,6 +18,8 @@ class FunctionKeys;
 class ItemLookup;
 class MainMenu;
 class OrderClock;
+class OrderDraft;
+class OrderFormBinding;
 class OrderLines;
 class ReceiptPrinter;
 class Settling;
@@ -34,15 +38,17 @@ public:
     SettingsStore& settings() { return m_settings; }
 
     int quantityDecimals() const { return m_quantityDecimals; }
-    void setQuantityDecimals(int decimals) { m_quantityDecimals = decimals; }
+    void setQuantityDecimals(int decimals);
 
-    // The stored order being changed; empty unless in modify mode.
-    QString modifyOrderId() const { return m_modifyOrderId; }
+    // The order on the form: fields, lines, rules and mode.
+    OrderDraft& draft() { return *m_draft; }
     bool isModifyMode() const;
-    // Modify mode: the settle button reads "修改(F12)" and settling changes
-    // the stored order with this ID.
-    void EnterModifyMode(const QString& id);
-    void LeaveModifyMode();
+
+    // Takes a stored order back onto the form for change (modify mode): the
+    // form is cleared, then the order's fields and its lines of that date
+    // (a date text such as 2024年3月5日) are written as they were stored.
+    // False when the order no longer exists.
+    bool ReopenOrder(qint64 id, const QString& dateText);
 
     OrderLines& lines() { return *m_lines; }
     ItemLookup& lookup() { return *m_lookup; }
@@ -57,6 +63,12 @@ public:
     // Prints the receipt of the order on the form: once, or after settling
     // with the configured copies. False when nothing was printed.
     bool PrintOrder(bool afterSettling);
+    // Prints a receipt with the configured copies; `jobStarted` runs once the
+    // first print job has started. False when nothing was printed.
+    bool PrintSettledReceipt(const ReceiptContent& content, const std::function<void()>& jobStarted);
+    // At start: when an order was stored and its receipt never printed, asks
+    // whether to print it now.
+    void OfferAwaitingReceipt();
     // The printer used; the default prints through the system's print dialog.
     void setReceiptPrinter(ReceiptPrinter* printer) { m_printer = printer; }
 
@@ -75,6 +87,10 @@ protected:
 
 private:
     void FillNameBoxes();
+    // Writes a stored order onto the cleared form in the order its reopening
+    // follows, with the form's reactions, and its lines as stored.
+    void LoadStoredOrder(const SavedOrder& order, const QDateTime& time,
+                         const QVector<SavedOrderLine>& lines);
     void RestoreLastChoices();
     void ConnectNameBoxRefills();
 
@@ -82,9 +98,9 @@ private:
     SettingsStore m_settings;
     OrderFormControls m_ui;
     int m_quantityDecimals = 0;
-    QString m_modifyOrderId;
     bool m_choicesStored = false;
 
+    OrderDraft* m_draft = nullptr;
     std::unique_ptr<OrderLines> m_lines;
     std::unique_ptr<ItemLookup> m_lookup;
     std::unique_ptr<DeliveryDetails> m_delivery;
@@ -93,6 +109,7 @@ private:
     FunctionKeys* m_functionKeys = nullptr;
     MainMenu* m_mainMenu = nullptr;
     FieldBehaviour* m_fieldBehaviour = nullptr;
+    OrderFormBinding* m_binding = nullptr;
     std::unique_ptr<ReceiptPrinter> m_systemPrinter;
     ReceiptPrinter* m_printer = nullptr;
     QPointer<PrintPreview> m_preview;

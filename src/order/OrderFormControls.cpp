@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -75,7 +75,7 @@ void BuildOrderFormControls(QWidget* form, OrderFormControls& ui)
     ui.按钮_时间设置 = button(form, u"按钮_时间设置", u"…", 256, 174, 24, 27);
 
     ui.分组框_已点商品 = group(form, u"分组框_已点商品", u"已点商品(F6)", 6, 202, 279, 208);
-    ui.高级表格1 = place<QTableWidget>(ui.分组框_已点商品, u"高级表格1", 8, 20, 264, 182);
+    ui.高级表格1 = place<QTableView>(ui.分组框_已点商品, u"高级表格1", 8, 20, 264, 182);
     ui.高级表格1->horizontalHeader()->hide();
     ui.高级表格1->verticalHeader()->hide();
 
@@ -123,6 +123,7 @@ void BuildOrderFormControls(QWidget* form, OrderFormControls& ui)
     ui.ID = edit(form, u"ID", 356, 594, 100, 28, 0);
     ui.ID->setReadOnly(true);
     ui.按钮_保存客户 = button(form, u"按钮_保存客户", u"保存客户", 466, 594, 100, 28);
+    ui.按钮_随机数据 = button(form, u"按钮_随机数据", u"生成销售随机数据", 576, 594, 150, 28);
 
     ui.按钮_预览 = button(form, u"按钮_预览", u"预览", 300, 640, 114, 30);
     ui.按钮_清空 = button(form, u"按钮_清空", u"清空(F10)", 421, 640, 114, 30);

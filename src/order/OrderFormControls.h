@@ -6,7 +6,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class QTableWidget;
+class QTableView;
 class QToolBar;
 class QTreeView;
 class QWidget;
@@ -21,7 +21,7 @@ struct OrderFormControls {
     QLineEdit* 编辑框_时间 = nullptr;
     QPushButton* 按钮_时间设置 = nullptr;
     QGroupBox* 分组框_已点商品 = nullptr;
-    QTableWidget* 高级表格1 = nullptr;
+    QTableView* 高级表格1 = nullptr;
     QGroupBox* 分组框_折扣信息 = nullptr;
     RefillingComboBox* 组合框_减免 = nullptr;
     QLineEdit* 编辑框_减免份数 = nullptr;
@@ -45,6 +45,7 @@ struct OrderFormControls {
     QPlainTextEdit* 编辑框_备注 = nullptr;
     QLineEdit* ID = nullptr;
     QPushButton* 按钮_保存客户 = nullptr;
+    QPushButton* 按钮_随机数据 = nullptr;
     QPushButton* 按钮_预览 = nullptr;
     QPushButton* 按钮_清空 = nullptr;
     QPushButton* 按钮_打单结算1 = nullptr;

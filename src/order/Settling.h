@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
 
 class OrderForm;
 
@@ -19,16 +18,13 @@ public:
     void AskClearForm();
 
 private:
-    // The 存单 values as they go into the statements.
-    struct OrderValues {
-        QString number, header, shopName, time, discountName, discountCount, discountAmount,
-            total, payment, paid, charged, table, telephone, name, address, settled, note;
-    };
-    OrderValues ReadOrderValues() const;
-    bool InsertNewOrder(const OrderValues& v);
-    bool UpdateStoredOrder(const OrderValues& v, const QString& id);
-    bool StoreLines(const QString& id, const QString& time);
-    bool StoreCustomer(const OrderValues& v);
+    void SettleNewOrder();
+    // The stored order whose receipt is still missing: the form as it now
+    // stands is written over it, then printed.
+    void SettleAwaitingOrder();
+    void SettleChangedOrder();
+    // Prints the stored order on the form; the form is cleared once printed.
+    void PrintStoredOrder();
     // False, after telling the operator, when the grid holds no line.
     bool CheckHasLines();
 

@@ -1,31 +1,35 @@
 #include "reference/NameList.h"
 
-#include "storage/Database.h"
+namespace {
+
+NameListDescription describe(const char16_t* window, NameListKind kind, bool blankFirstEntry)
+{
+    const NameListTable& t = NameListTableOf(kind);
+    return {QString::fromUtf16(window), t.table, t.column, blankFirstEntry};
+}
+
+} // namespace
 
 const NameListDescription& DescribeNameList(NameListKind kind)
 {
-    static const NameListDescription receiptHeaders{
-        QStringLiteral("票头设置"), QStringLiteral("票头设置"), QStringLiteral("票头"), true};
-    static const NameListDescription shopNames{
-        QStringLiteral("店铺名称设置"), QStringLiteral("店名"), QStringLiteral("店铺名称"), true};
-    static const NameListDescription discounts{
-        QStringLiteral("优惠减免设置"), QStringLiteral("减免"), QStringLiteral("减免名称"), true};
-    static const NameListDescription units{
-        QStringLiteral("计量单位设置"), QStringLiteral("单位"), QStringLiteral("单位名称"), false};
+    static const NameListDescription receiptHeaders =
+        describe(u"票头设置", NameListKind::ReceiptHeaders, true);
+    static const NameListDescription shopNames = describe(u"店铺名称设置", NameListKind::ShopNames, true);
+    static const NameListDescription discounts = describe(u"优惠减免设置", NameListKind::Discounts, true);
+    static const NameListDescription units = describe(u"计量单位设置", NameListKind::Units, false);
     switch (kind) {
-    case NameListKind::ReceiptHeaders:
-        return receiptHeaders;
-    case NameListKind::ShopNames:
-        return shopNames;
-    case NameListKind::Discounts:
-        return discounts;
-    case NameListKind::Units:
-        break;
+    case NameListKind::ReceiptHeaders: return receiptHeaders;
+    case NameListKind::ShopNames: return shopNames;
+    case NameListKind::Discounts: return discounts;
+    case NameListKind::Units: break;
     }
     return units;
 }
 
-NameList::NameList(NameListKind kind, Database& db) : m_description(DescribeNameList(kind)), m_db(db) {}
+NameList::NameList(NameListKind kind, Database& db)
+    : m_kind(kind), m_description(DescribeNameList(kind)), m_store(db)
+{
+}
 
 SaveOutcome NameList::Save(const QString& text, QStringList& entries)
 {
@@ -33,10 +37,7 @@ SaveOutcome NameList::Save(const QString& text, QStringList& entries)
         return SaveOutcome::NothingEntered;
     if (entries.contains(text))
         return SaveOutcome::AlreadyThere;
-    const QString statement = QStringLiteral("insert into ") + m_description.table + QStringLiteral(" (")
-                              + m_description.column + QStringLiteral(") values ('") + sqlText(text)
-                              + QStringLiteral("')");
-    if (!m_db.execute(statement))
+    if (!m_store.InsertName(m_kind, text))
         return SaveOutcome::Failed;
     entries.append(text);
     return SaveOutcome::Saved;
@@ -47,11 +48,7 @@ DeleteOutcome NameList::Delete(const QString& text, QStringList& entries)
     const qsizetype index = entries.indexOf(text);
     if (text.isEmpty() || index < 0)
         return DeleteOutcome::NothingChosen;
-    // Removes every row of that name, duplicates included.
-    const QString statement = QStringLiteral("delete * from ") + m_description.table
-                              + QStringLiteral(" where ") + m_description.column + QStringLiteral(" = '")
-                              + sqlText(text) + QStringLiteral("'");
-    if (!m_db.execute(statement))
+    if (!m_store.DeleteName(m_kind, text))
         return DeleteOutcome::Failed;
     entries.removeAt(index);
     return DeleteOutcome::Deleted;

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "storage/NameListStore.h"
+
 #include <QString>
 #include <QStringList>
-
-class Database;
-
-// The four one-column name tables the order form offers in its combo boxes.
-enum class NameListKind { ReceiptHeaders, ShopNames, Discounts, Units };
 
 // How one member of the family differs from the others.
 struct NameListDescription {
@@ -35,6 +32,7 @@ public:
     DeleteOutcome Delete(const QString& text, QStringList& entries);
 
 private:
+    NameListKind m_kind;
     const NameListDescription& m_description;
-    Database& m_db;
+    NameListStore m_store;
 };

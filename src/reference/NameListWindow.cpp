@@ -3,6 +3,7 @@
 #include "app/FillComboFromTable.h"
 #include "common/Dialogs.h"
 #include "reference/UnitList.h"
+#include "storage/NameListStore.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -47,8 +48,7 @@ NameListWindow::NameListWindow(NameListKind kind, Database& db, QWidget* parent)
     layout->addLayout(buttons);
 
     if (description.blankFirstEntry)
-        FillComboFromTable(m_box, db, QStringLiteral("Select * from ") + description.table,
-                           description.column);
+        FillComboFromTable(m_box, NameListStore(db).ReadNames(kind));
     else
         FillUnitList(m_box, db);
 }

@@ -3,6 +3,15 @@
 #include "storage/Database.h"
 #include "storage/PageQuery.h"
 
+#include <algorithm>
+
+namespace {
+
+// 订餐次数 is a 16-bit column: a regular customer's count stops at its top.
+constexpr int kMaxOrderCount = 32767;
+
+} // namespace
+
 CustomerStore::NameAndAddress CustomerStore::FindByTelephone(const QString& telephone)
 {
     NameAndAddress found;
@@ -47,7 +56,7 @@ bool CustomerStore::CountOrder(const QString& telephone, const QString& name,
             + sqlLiteral(time) + QStringLiteral(",1)"));
     }
     return m_db.execute(QStringLiteral("update 客户 set 最近订餐日期 = ") + sqlLiteral(time)
-                        + QStringLiteral(",订餐次数 =") + QString::number(count + 1)
+                        + QStringLiteral(",订餐次数 =") + QString::number(std::min(count + 1, kMaxOrderCount))
                         + QStringLiteral(" where 电话 = ") + sqlLiteral(telephone));
 }
 
@@ -62,8 +71,18 @@ std::optional<int> CustomerStore::CountCustomers(const QString& filter)
 
 QVector<CustomerStore::Row> CustomerStore::ReadCustomerPage(const QString& filter, int upper, int take)
 {
+    return ReadRows(pageQuery(QStringLiteral("客户"), filter, upper, take));
+}
+
+QVector<CustomerStore::Row> CustomerStore::ReadAllCustomers()
+{
+    return ReadRows(QStringLiteral("Select * from 客户"));
+}
+
+QVector<CustomerStore::Row> CustomerStore::ReadRows(const QString& query)
+{
     QVector<Row> rows;
-    if (!m_db.openQuery(pageQuery(QStringLiteral("客户"), filter, upper, take)))
+    if (!m_db.openQuery(query))
         return rows;
     for (; !m_db.atEnd(); m_db.moveNext()) {
         rows.push_back({m_db.text(QStringLiteral("ID")), m_db.text(QStringLiteral("电话")),

@@ -34,6 +34,8 @@ public:
         QString name;
         QString address;
     };
+    // Every customer in table order; an empty list when the query fails.
+    QVector<Row> ReadAllCustomers();
     // The number of customers the filter matches; nothing when the query fails.
     std::optional<int> CountCustomers(const QString& filter);
     // The page of `take` customers ending at row `upper` in ID order, newest first.
@@ -46,5 +48,7 @@ public:
     bool DeleteCustomer(const QString& telephone);
 
 private:
+    QVector<Row> ReadRows(const QString& query);
+
     Database& m_db;
 };

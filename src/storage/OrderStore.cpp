@@ -5,6 +5,7 @@
 #include "storage/CustomerStore.h"
 #include "storage/Database.h"
 #include "storage/SettingsStore.h"
+#include "storage/StorageLog.h"
 
 namespace {
 
@@ -27,12 +28,9 @@ QString settledField(const SavedOrder& o)
 
 } // namespace
 
-std::optional<qint64> OrderStore::InsertOrder(const SavedOrder& o)
+bool OrderStore::InsertHeader(const SavedOrder& o)
 {
-    Transaction transaction(m_db);
-    if (!transaction.isActive())
-        return std::nullopt;
-    const bool inserted = m_db.execute(
+    return m_db.execute(
         QStringLiteral("insert into 存单 (编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,支付方式,"
                        "已付,实付,桌号,电话,姓名,地址,是否结算,备注) values (")
         + orderNumberField(o.number) + u',' + sqlLiteral(o.header) + u',' + sqlLiteral(o.shopName)
@@ -42,16 +40,38 @@ std::optional<qint64> OrderStore::InsertOrder(const SavedOrder& o)
         + numberField(o.charged) + u',' + sqlLiteral(o.table) + u',' + sqlLiteral(o.telephone)
         + u',' + sqlLiteral(o.name) + u',' + sqlLiteral(o.address) + u',' + sqlLiteral(settledField(o))
         + u',' + sqlLiteral(o.note) + u')');
-    if (!inserted)
+}
+
+std::optional<qint64> OrderStore::InsertOrder(const SavedOrder& o)
+{
+    Transaction transaction(m_db);
+    if (!transaction.isActive() || !InsertHeader(o))
         return std::nullopt;
     // The new order's ID is the one its own insert produced.
     const qint64 id = m_db.lastInsertId();
     if (!InsertLines(id, o, o.time) || !MarkAwaitingReceipt(id))
         return std::nullopt;
-    if (!o.telephone.isEmpty()
-        && !CustomerStore(m_db).CountOrder(o.telephone, o.name, o.address, o.time))
-        return std::nullopt;
+    if (!o.telephone.isEmpty()) {
+        // The customer is a convenience: when it cannot be written the order
+        // is still stored, and only the customer's part is undone.
+        Savepoint customer(m_db, QStringLiteral("customer"));
+        if (!customer.isActive() || !CustomerStore(m_db).CountOrder(o.telephone, o.name, o.address, o.time)
+            || !customer.release())
+            qCWarning(lcStorage) << "customer of order" << id << "not counted:" << m_db.lastError();
+    }
     if (!transaction.commit())
+        return std::nullopt;
+    return id;
+}
+
+std::optional<qint64> OrderStore::InsertSampleOrder(const SavedOrder& o)
+{
+    if (!InsertHeader(o))
+        return std::nullopt;
+    // The lines belong to the order just inserted, never to an earlier one
+    // that happens to share its time and number.
+    const qint64 id = m_db.lastInsertId();
+    if (!InsertLines(id, o, o.time))
         return std::nullopt;
     return id;
 }

@@ -20,6 +20,9 @@ public:
     // Inserts the order, its lines and its customer together; the new ID, or
     // nothing (and nothing stored) when a statement failed.
     std::optional<qint64> InsertOrder(const SavedOrder& order);
+    // An invented order of the sample data: header and lines, inside the
+    // caller's transaction, without its customer. Its new ID, or nothing.
+    std::optional<qint64> InsertSampleOrder(const SavedOrder& order);
     // A reopened order changed: its lines replaced and its header rewritten,
     // the note excepted, all or nothing.
     bool ReplaceOrder(qint64 id, const SavedOrder& order);
@@ -82,6 +85,7 @@ public:
     bool ReadExportRows(const QString& filter, const std::function<bool(const QStringList&)>& row);
 
 private:
+    bool InsertHeader(const SavedOrder& order);
     bool InsertLines(qint64 id, const SavedOrder& order, const QString& time);
     bool MarkAwaitingReceipt(qint64 id);
 

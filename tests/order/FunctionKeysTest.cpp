@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -29,19 +29,22 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
-    // One press and release, as a keyboard sends them, at the focused widget.
-    void press(QWidget* target, int key, int repeats = 0)
+    // One press and release, as a keyboard sends them, at the focused widget;
+    // a held key repeats as release/press pairs, flagged as auto-repeat or
+    // (on some X servers) not. Returns once the release has acted.
+    void press(QWidget* target, int key, int repeats = 0, bool repeatFlagged = true)
     {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(target, &down);
         for (int i = 0; i < repeats; ++i) {
-            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeatFlagged);
             QApplication::sendEvent(target, &up);
-            QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeatFlagged);
             QApplication::sendEvent(target, &again);
         }
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(target, &up);
+        QTest::qWait(FunctionKeys::kRepeatGapMs * 2);
     }
     QString orders() { return data.scalar(QStringLiteral("select count(*) from 存单")); }
 
@@ -75,10 +78,57 @@ TEST_F(FunctionKeysTest, HeldF12SettlesOnceOnReleaseAndF8F9DoNothing)
 
     QKeyEvent down(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
     QApplication::sendEvent(focus, &down);
+    QTest::qWait(FunctionKeys::kRepeatGapMs * 2);
     EXPECT_EQ(orders(), QStringLiteral("0")); // nothing until released
     press(focus, Qt::Key_F12, 5);
     EXPECT_EQ(orders(), QStringLiteral("1"));
     EXPECT_EQ(printer.jobs.size(), 1);
+
+    // Repeats reported as plain release/press pairs settle once too, on the final release.
+    form->lines().AddLine(QStringLiteral("王老吉"), QStringLiteral("1"));
+    press(focus, Qt::Key_F12, 5, false);
+    EXPECT_EQ(orders(), QStringLiteral("2"));
+    EXPECT_EQ(printer.jobs.size(), 2);
+}
+
+TEST_F(FunctionKeysTest, WhatIsTypedRightAfterAFunctionKeyGoesWhereTheKeyLeadsTo)
+{
+    QWidget* codeBox = ui().编辑框_项目代号;
+    codeBox->setFocus();
+    QTest::keyClick(codeBox, Qt::Key_F3);
+    QTest::keyClick(codeBox, Qt::Key_1); // before the F3 release has acted
+    EXPECT_EQ(QApplication::focusWidget(), ui().编辑框_电话);
+    EXPECT_EQ(ui().编辑框_电话->text(), QStringLiteral("1"));
+    EXPECT_EQ(ui().编辑框_项目代号->text(), QString());
+}
+
+TEST_F(FunctionKeysTest, F6PutsTheCurrentCellOnTheFirstLine)
+{
+    press(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(ui().高级表格1->currentIndex().row(), 1); // the blank row of an empty order
+    form->lines().AddLine(QStringLiteral("王老吉"), QStringLiteral("1"));
+    form->lines().AddLine(QStringLiteral("王老吉"), QStringLiteral("2"));
+    ui().编辑框_项目代号->setFocus();
+    press(QApplication::focusWidget(), Qt::Key_F6);
+    ASSERT_EQ(QApplication::focusWidget(), ui().高级表格1);
+    EXPECT_EQ(ui().高级表格1->currentIndex().row(), 1);
+    // Typing there replaces the name.
+    QTest::keyClicks(ui().高级表格1, QStringLiteral("x"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui().高级表格1->model()->index(1, 0).data().toString(), QStringLiteral("x"));
+}
+
+TEST_F(FunctionKeysTest, TheCodeBoxSelectsItsTextWheneverItGetsTheFocus)
+{
+    ui().编辑框_项目代号->setText(QStringLiteral("005"));
+    ui().编辑框_项目代号->deselect();
+    press(QApplication::focusWidget(), Qt::Key_F3);
+    press(QApplication::focusWidget(), Qt::Key_F1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui().编辑框_项目代号->selectedText(), QStringLiteral("005"));
+    QTest::keyClicks(ui().编辑框_项目代号, QStringLiteral("hs"));
+    EXPECT_EQ(ui().编辑框_项目代号->text(), QStringLiteral("hs"));
 }
 
 TEST_F(FunctionKeysTest, F12InThePreviewSettlesTheOrderOnTheForm)

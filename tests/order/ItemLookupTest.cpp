@@ -5,9 +5,11 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 
@@ -39,8 +41,8 @@ protected:
                    ? current.row()
                    : -1;
     }
-    QString gridCell(int r, int c) { return ui().高级表格1->item(r, c)->text(); }
-    int gridRows() { return ui().高级表格1->rowCount(); }
+    QString gridCell(int r, int c) { return ui().高级表格1->model()->index(r, c).data().toString(); }
+    int gridRows() { return ui().高级表格1->model()->rowCount(); }
 };
 
 TEST_F(ItemLookupTest, PickListModelStaysConsistentWhileFiltering)
@@ -50,6 +52,18 @@ TEST_F(ItemLookupTest, PickListModelStaysConsistentWhileFiltering)
     for (const char* text : {"1", "hs", "", "HS", "0", "kxc"})
         type(QString::fromLatin1(text));
     form->lookup().LoadMenuCatalogue();
+}
+
+TEST_F(ItemLookupTest, AllFivePickListColumnsFitTheListWidth)
+{
+    form->show();
+    type(QStringLiteral("1")); // enough rows for the vertical scroll bar
+    QCoreApplication::processEvents();
+    const QHeaderView* header = pickList()->header();
+    const int unit = header->logicalIndex(5);
+    EXPECT_LE(header->sectionViewportPosition(unit) + header->sectionSize(unit), pickList()->viewport()->width());
+    EXPECT_GE(header->sectionSize(unit), 40);
+    EXPECT_EQ(pickList()->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(ItemLookupTest, PickListHasItsColumns)
@@ -223,9 +237,9 @@ TEST_F(ItemLookupTest, ReloadedCatalogueFindsNewItemsAndOffersEachNameOnce)
     EXPECT_EQ(listed(3), QStringList({"王老吉"}));
     EXPECT_EQ(form->lookup().catalogue().names.size(), 29);
 
-    QTableWidget* grid = ui().高级表格1;
-    grid->setCurrentCell(1, 0);
-    grid->editItem(grid->item(1, 0));
+    QTableView* grid = ui().高级表格1;
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    grid->edit(grid->model()->index(1, 0));
     auto* names = qobject_cast<QComboBox*>(grid->indexWidget(grid->model()->index(1, 0)));
     ASSERT_NE(names, nullptr);
     EXPECT_EQ(names->count(), 28);

@@ -1,4 +1,6 @@
 #include "order/OrderClock.h"
+#include "order/OrderDraft.h"
+#include "order/Settling.h"
 #include "order/TimeFormatWindow.h"
 #include "storage/SettingsStore.h"
 #include "support/OrderFormFixture.h"
@@ -49,7 +51,7 @@ TEST_F(OrderClockTest, MidnightRenewsTheNumberInEveryMode)
     form->clock().Tick();
     EXPECT_EQ(ui().编辑框_编号->text(), QStringLiteral("1")); // the form was built before the order
 
-    form->EnterModifyMode(QStringLiteral("1"));
+    form->draft().EnterModifyMode(1, QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
     ui().编辑框_时间->setText(QStringLiteral("03-01 08:00"));
     clock.set(QDateTime(QDate(2024, 3, 8), QTime(0, 0, 1)));
     form->clock().Tick();
@@ -58,7 +60,7 @@ TEST_F(OrderClockTest, MidnightRenewsTheNumberInEveryMode)
     EXPECT_EQ(ui().状态条1_今日收入->text(), QStringLiteral("今日收入总额：0"));
     EXPECT_EQ(ui().编辑框_时间->text(), QStringLiteral("03-01 08:00")); // modify mode keeps it
 
-    form->LeaveModifyMode();
+    form->settling().ClearForm();
     form->clock().Tick();
     EXPECT_EQ(ui().编辑框_时间->text(), QStringLiteral("03-08 00:00"));
 }

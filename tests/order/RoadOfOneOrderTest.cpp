@@ -1,3 +1,4 @@
+#include "order/FunctionKeys.h"
 #include "order/RefillingComboBox.h"
 #include "receipt/RecordingPrinter.h"
 #include "storage/SettingsStore.h"
@@ -7,7 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -34,10 +35,12 @@ TEST_F(RoadOfOneOrderTest, KeyedSettledPrintedStoredAndCleared)
               QStringLiteral("请输入菜品：红烧排骨饭 的数量。\r\n\r\n按 Esc键 取消选择。"));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QTest::qWait(FunctionKeys::kRepeatGapMs * 2);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("13912345678"));
     EXPECT_EQ(ui().编辑框_姓名->text(), QStringLiteral("王芳"));
     EXPECT_EQ(ui().编辑框_地址->text(), QStringLiteral("解放路8号"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    QTest::qWait(FunctionKeys::kRepeatGapMs * 2); // a function key acts once it is surely released
 
     EXPECT_EQ(data.scalar(QStringLiteral(
                   "select 编号 || '|' || 时间 || '|' || (合计+0.0) || '|' || 实付 || '|' || 电话 || '|' || 姓名 || '|' || 地址 from 存单")),
@@ -52,7 +55,7 @@ TEST_F(RoadOfOneOrderTest, KeyedSettledPrintedStoredAndCleared)
     EXPECT_NE(printer.jobs[1].page.find(QStringLiteral("王芳  13912345678")), nullptr);
 
     EXPECT_EQ(ui().编辑框_编号->text(), QStringLiteral("2"));
-    EXPECT_EQ(ui().高级表格1->rowCount(), 2);
+    EXPECT_EQ(ui().高级表格1->model()->rowCount(), 2);
     EXPECT_EQ(ui().编辑框_电话->text(), QString());
     EXPECT_EQ(ui().状态条1_今日数量->text(), QStringLiteral("今日打单数量：1"));
     EXPECT_EQ(ui().状态条1_今日收入->text(), QStringLiteral("今日收入总额：36"));

@@ -1,5 +1,6 @@
 #include "order/ItemLookup.h"
 #include "order/OrderClock.h"
+#include "order/OrderDraft.h"
 #include "order/OrderLines.h"
 #include "order/RefillingComboBox.h"
 #include "order/Settling.h"
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -184,7 +184,8 @@ TEST_F(SettleOrderTest, ModifyModeReplacesTheLinesAndAsksAboutPrinting)
     printer.jobs.clear();
 
     // No: stored without printing, back to a new order.
-    form->EnterModifyMode(QStringLiteral("1"));
+    const QDateTime storedAt(QDate(2024, 3, 7), QTime(9, 5));
+    form->draft().EnterModifyMode(1, storedAt);
     add(QStringLiteral("酸菜鱼"), QStringLiteral("1"));
     ui().编辑框_备注->setPlainText(QStringLiteral("新备注"));
     dialogs.answerNo();
@@ -198,7 +199,7 @@ TEST_F(SettleOrderTest, ModifyModeReplacesTheLinesAndAsksAboutPrinting)
     EXPECT_EQ(order(QStringLiteral("合计")), QStringLiteral("16.0000"));
 
     // Yes with a cancelled print: stays in modify mode with the change stored.
-    form->EnterModifyMode(QStringLiteral("1"));
+    form->draft().EnterModifyMode(1, storedAt);
     add(QStringLiteral("空心菜"), QStringLiteral("1"));
     printer.cancelDialog = true;
     dialogs.answerYes();
@@ -212,7 +213,8 @@ TEST_F(SettleOrderTest, AFailedInsertKeepsTheOrderOnTheFormAndStoresNothing)
 {
     add(QStringLiteral("王老吉"), QStringLiteral("2"));
     ui().编辑框_电话->setText(QStringLiteral("139"));
-    ui().编辑框_时间->setText(QStringLiteral("不是时间"));
+    ui().编辑框_时间->selectAll();
+    QTest::keyClicks(ui().编辑框_时间, QStringLiteral("no time")); // typed: stored as shown
     settle();
     EXPECT_EQ(count(QStringLiteral("存单")), QStringLiteral("0"));
     EXPECT_EQ(count(QStringLiteral("存单详单")), QStringLiteral("0"));
