@@ -2,6 +2,7 @@
 
 #include "help/AboutWindow.h"
 #include "help/HelpDocuments.h"
+#include "history/HistoryWindow.h"
 #include "order/ItemLookup.h"
 #include "order/OrderForm.h"
 #include "reference/MenuItemsWindow.h"
@@ -10,6 +11,8 @@
 #include "reports/IncomeReportWindow.h"
 #include "reports/SalesStatisticsWindow.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -20,6 +23,21 @@ namespace {
 // The menus drop down at a fixed place below their buttons.
 const QPoint kSettingsMenuAt(344, 100);
 const QPoint kHelpMenuAt(426, 100);
+
+// The toolbar buttons' pictures, by the button's name.
+QString toolbarIcon(const QString& button)
+{
+    static const QHash<QString, QString> icons = {
+        {QStringLiteral("工具条2_历史订单"), QStringLiteral(":/icons/history.png")},
+        {QStringLiteral("工具条2_收入报表"), QStringLiteral(":/icons/income.png")},
+        {QStringLiteral("工具条2_销售统计"), QStringLiteral(":/icons/sales.png")},
+        {QStringLiteral("工具条2_客户设置"), QStringLiteral(":/icons/customers.png")},
+        {QStringLiteral("工具条2_商品设置"), QStringLiteral(":/icons/items.png")},
+        {QStringLiteral("工具条2_设置"), QStringLiteral(":/icons/settings.png")},
+        {QStringLiteral("工具条2_帮助"), QStringLiteral(":/icons/help.png")},
+    };
+    return icons.value(button);
+}
 
 } // namespace
 
@@ -52,6 +70,9 @@ MainMenu::MainMenu(OrderForm& form)
     m_helpMenu->addAction(QStringLiteral("关于"), this, [this] { ShowAboutWindow(&m_form); });
 
     QToolBar* toolbar = form.ui().工具条2;
+    QAction* history = toolbar->addAction(QStringLiteral("历史订单"));
+    history->setObjectName(QStringLiteral("工具条2_历史订单"));
+    connect(history, &QAction::triggered, this, [this] { OpenHistoryWindow(m_form); });
     QAction* income = toolbar->addAction(QStringLiteral("收入报表"));
     income->setObjectName(QStringLiteral("工具条2_收入报表"));
     connect(income, &QAction::triggered, this, [this] { OpenIncomeReportWindow(m_form.database(), &m_form); });
@@ -72,6 +93,13 @@ MainMenu::MainMenu(OrderForm& form)
     help->setObjectName(QStringLiteral("工具条2_帮助"));
     connect(help, &QAction::triggered, this,
             [this] { m_helpMenu->popup(m_form.mapToGlobal(kHelpMenuAt)); });
+
+    // Every button shows its picture above its caption.
+    for (QAction* action : toolbar->actions()) {
+        const QString icon = toolbarIcon(action->objectName());
+        if (!icon.isEmpty())
+            action->setIcon(QIcon(icon));
+    }
 
     form.ui().标签_使用教程->installEventFilter(this);
     form.ui().标签_无法打印->installEventFilter(this);

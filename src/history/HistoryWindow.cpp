@@ -1,0 +1,255 @@
+#include "history/HistoryWindow.h"
+
+#include "order/OrderForm.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QSize kWindowSize(820, 560);
+
+// Column widths of 超级列表框2 as the goods-trade set-up leaves them.
+const int kColumnWidths[HistoryListing::ColumnCount] = {0, 50, 160, 50, 50, 0, 100, 70, 250};
+
+const char* const kNavigationNames[5] = {"透明标签1", "透明标签2", "透明标签3", "透明标签4", "透明标签5"};
+const char* const kNavigationCaptions[5] = {"回首页", "上一页", "下一页", "到尾页", "刷新"};
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromUtf8(name));
+    return label;
+}
+
+} // namespace
+
+HistoryWindow::HistoryWindow(OrderForm& form, QWidget* owner, bool fromCustomer, const QString& telephone)
+    : QDialog(owner), m_form(form), m_listing(form.database())
+{
+    setObjectName(QStringLiteral("历史订单"));
+    setWindowTitle(QStringLiteral("历史订单"));
+    resize(kWindowSize);
+    BuildControls();
+    BuildMenus();
+    connect(&m_listing, &HistoryListing::changed, this, &HistoryWindow::ShowListing);
+
+    m_filterMenu->setEnabled(!fromCustomer);
+    m_showAll->setEnabled(!fromCustomer);
+    if (fromCustomer && !telephone.isEmpty()) {
+        setWindowTitle(telephone + QStringLiteral(" 的历史订单"));
+        m_listing.ApplyFilter(HistoryFilter::Customer(telephone));
+    } else {
+        m_listing.LoadPage(1);
+    }
+}
+
+void HistoryWindow::BuildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    m_menuBar = new QMenuBar(this);
+    layout->setMenuBar(m_menuBar);
+
+    auto* top = new QHBoxLayout;
+    m_browsing = makeLabel(this, "透明标签7", kBrowsingAll);
+    m_showAll = makeButton(this, "所有数据按钮", QStringLiteral("浏览所有单据"));
+    connect(m_showAll, &QPushButton::clicked, this, &HistoryWindow::ShowAllOrders);
+    top->addWidget(m_browsing, 1);
+    top->addWidget(m_showAll);
+    layout->addLayout(top);
+
+    m_list = new QTreeView(this);
+    m_list->setObjectName(QStringLiteral("超级列表框2"));
+    m_list->setModel(&m_listing.rows());
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Goods trade: no table column; the address gets its room.
+    m_listing.rows().setHeaderData(HistoryListing::ColTable, Qt::Horizontal, QString());
+    for (int column = 0; column < HistoryListing::ColumnCount; ++column)
+        m_list->setColumnWidth(column, kColumnWidths[column]);
+    m_list->setColumnHidden(HistoryListing::ColId, true);
+    m_list->setColumnHidden(HistoryListing::ColTable, true);
+    m_list->installEventFilter(this);
+    connect(m_list, &QTreeView::doubleClicked, this, &HistoryWindow::ReopenSelected);
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (PrepareContextMenu())
+            m_contextMenu->popup(m_list->viewport()->mapToGlobal(at));
+    });
+    layout->addWidget(m_list, 1);
+
+    auto* navigation = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        m_navigation[i] = makeLabel(this, kNavigationNames[i], QString::fromUtf8(kNavigationCaptions[i]));
+        m_navigation[i]->setCursor(Qt::PointingHandCursor);
+        m_navigation[i]->installEventFilter(this);
+        navigation->addWidget(m_navigation[i]);
+    }
+    auto* jump = makeButton(this, "跳到_", QStringLiteral("跳到"));
+    connect(jump, &QPushButton::clicked, this, &HistoryWindow::JumpToPage);
+    m_pageBox = new QLineEdit(this);
+    m_pageBox->setObjectName(QStringLiteral("编辑框1"));
+    m_pageBox->setFixedWidth(48);
+    connect(m_pageBox, &QLineEdit::returnPressed, this, &HistoryWindow::JumpToPage);
+    m_currentPage = makeLabel(this, "透明标签_当前页位置", QString());
+    m_pageCount = makeLabel(this, "透明标签_总页数", QString());
+    navigation->addWidget(jump);
+    navigation->addWidget(m_pageBox);
+    navigation->addWidget(new QLabel(QStringLiteral("页"), this));
+    navigation->addStretch(1);
+    navigation->addWidget(m_currentPage);
+    navigation->addWidget(m_pageCount);
+    auto* remove = makeButton(this, "按钮2", QStringLiteral("删除"));
+    auto* change = makeButton(this, "按钮3", QStringLiteral("修改"));
+    auto* save = makeButton(this, "按钮1", QStringLiteral("导出"));
+    connect(remove, &QPushButton::clicked, this, &HistoryWindow::DeleteSelected);
+    connect(change, &QPushButton::clicked, this, &HistoryWindow::ReopenSelected);
+    connect(save, &QPushButton::clicked, this, &HistoryWindow::ExportOrders);
+    navigation->addWidget(remove);
+    navigation->addWidget(change);
+    navigation->addWidget(save);
+    layout->addLayout(navigation);
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("状态条1"));
+    m_statusBar->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        m_panes[i] = new QLabel(m_statusBar);
+        m_panes[i]->setObjectName(QStringLiteral("状态条1_%1").arg(i + 1));
+        m_panes[i]->setFixedWidth(kWindowSize.width() / 3);
+        m_statusBar->addWidget(m_panes[i]);
+    }
+    layout->addWidget(m_statusBar);
+}
+
+void HistoryWindow::BuildMenus()
+{
+    m_filterMenu = m_menuBar->addMenu(QStringLiteral("查询条件"));
+    m_filterMenu->setObjectName(QStringLiteral("查询条件"));
+    m_filterMenu->addAction(QStringLiteral("所有数据"), this, &HistoryWindow::ShowAllOrders);
+    m_filterMenu->addSeparator();
+    m_filterMenu->addAction(QStringLiteral("指定时间"), this, &HistoryWindow::FilterByDay);
+    m_filterMenu->addSeparator();
+    m_filterMenu->addAction(QStringLiteral("指定时间段"), this, &HistoryWindow::FilterByPeriod);
+    m_filterMenu->addSeparator();
+    m_filterMenu->addAction(QStringLiteral("指定客户"), this, &HistoryWindow::FilterByCustomer);
+    m_filterMenu->addSeparator();
+    m_filterMenu->addAction(QStringLiteral("外卖订单"), this,
+                            [this] { m_listing.ApplyFilter(HistoryFilter::Delivery()); });
+    QAction* dineInSeparator = m_filterMenu->addSeparator();
+    m_dineIn = m_filterMenu->addAction(QStringLiteral("店内用餐"), this,
+                                       [this] { m_listing.ApplyFilter(HistoryFilter::DineIn()); });
+    // Goods trade: the dine-in filter is not offered.
+    dineInSeparator->setVisible(false);
+    m_dineIn->setVisible(false);
+
+    m_contextMenu = new QMenu(QStringLiteral("菜单"), this);
+    m_contextMenu->setObjectName(QStringLiteral("菜单"));
+    m_contextMenu->addAction(QStringLiteral("修改"), this, &HistoryWindow::ReopenSelected);
+    m_contextMenu->addSeparator();
+    m_contextMenu->addAction(QStringLiteral("删除"), this, &HistoryWindow::DeleteSelected);
+    m_contextMenu->addSeparator();
+    m_showCustomer = m_contextMenu->addAction(QStringLiteral("查看该客户的所有订单"), this,
+                                              &HistoryWindow::ShowSelectedCustomer);
+}
+
+void HistoryWindow::ShowListing()
+{
+    m_browsing->setText(m_listing.browsingLabel());
+    m_currentPage->setText(m_listing.paging().currentPageText());
+    m_pageCount->setText(m_listing.paging().pageCountText());
+    const QStringList panes = m_listing.statusTexts();
+    for (int i = 0; i < 3; ++i)
+        m_panes[i]->setText(panes.value(i));
+}
+
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        PagedListing& paging = m_listing.paging();
+        const std::function<void()> commands[5] = {[&] { paging.First(); }, [&] { paging.Previous(); },
+                                                   [&] { paging.Next(); }, [&] { paging.Last(); },
+                                                   [&] { paging.Refresh(); }};
+        for (int i = 0; i < 5; ++i) {
+            if (watched == m_navigation[i]) {
+                commands[i]();
+                ShowListing();
+                m_list->clearSelection();
+                return true;
+            }
+        }
+    }
+    if (watched == m_list && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        DeleteSelected();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void HistoryWindow::JumpToPage()
+{
+    m_pageBox->setText(m_listing.paging().JumpTo(m_pageBox->text()));
+    ShowListing();
+}
+
+int HistoryWindow::selectedRow() const
+{
+    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void HistoryWindow::selectRow(int row)
+{
+    m_list->clearSelection();
+    if (row < 0 || row >= m_listing.rows().rowCount())
+        return;
+    const QModelIndex index = m_listing.rows().index(row, HistoryListing::ColNumber);
+    m_list->setCurrentIndex(index);
+    m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->scrollTo(index);
+}
+
+void HistoryWindow::done(int result)
+{
+    // The filter lives as long as the window; the preview shows the form as
+    // a reopened order left it.
+    m_listing.ResetFilter();
+    m_form.RefreshPreview();
+    QDialog::done(result);
+}
+
+void OpenHistoryWindow(OrderForm& form)
+{
+    HistoryWindow window(form, &form, false);
+    window.exec();
+}
+
+void OpenHistoryWindowForCustomer(OrderForm& form, QWidget* customerWindow, const QString& telephone)
+{
+    HistoryWindow window(form, customerWindow, true, telephone);
+    window.exec();
+}
