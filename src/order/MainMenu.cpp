@@ -1,5 +1,6 @@
 #include "order/MainMenu.h"
 
+#include "customers/CustomersWindow.h"
 #include "help/AboutWindow.h"
 #include "help/HelpDocuments.h"
 #include "history/HistoryWindow.h"
@@ -79,6 +80,13 @@ MainMenu::MainMenu(OrderForm& form)
     QAction* sales = toolbar->addAction(QStringLiteral("销售统计"));
     sales->setObjectName(QStringLiteral("工具条2_销售统计"));
     connect(sales, &QAction::triggered, this, [this] { OpenSalesStatisticsWindow(m_form.database(), &m_form); });
+    QAction* customers = toolbar->addAction(QStringLiteral("客户设置"));
+    customers->setObjectName(QStringLiteral("工具条2_客户设置"));
+    connect(customers, &QAction::triggered, this, [this] {
+        OpenCustomersWindow(m_form.database(), &m_form, [this](QWidget* owner, const QString& telephone) {
+            OpenHistoryWindowForCustomer(m_form, owner, telephone);
+        });
+    });
     QAction* items = toolbar->addAction(QStringLiteral("商品设置"));
     items->setObjectName(QStringLiteral("工具条2_商品设置"));
     connect(items, &QAction::triggered, this, [this] {
