@@ -194,9 +194,8 @@ bool Database::exec(const QString& sqlite)
     return true;
 }
 
-std::shared_ptr<Statement> Database::prepareJet(const QString& statement, bool* changesSchema)
+std::shared_ptr<Statement> Database::prepareJet(const JetTranslation& t)
 {
-    *changesSchema = false;
     if (!m_db) {
         fail(QStringLiteral("数据库未打开"));
         return nullptr;
@@ -205,12 +204,10 @@ std::shared_ptr<Statement> Database::prepareJet(const QString& statement, bool* 
         fail(QStringLiteral("数据库文件已损坏：") + m_path);
         return nullptr;
     }
-    const JetTranslation t = translateJet(statement, &m_columnsOf);
     if (t.kind == JetTranslation::Kind::Refused) {
         fail(t.error);
         return nullptr;
     }
-    *changesSchema = t.changesSchema;
     const QByteArray sql = t.sql.toUtf8();
     std::shared_ptr<Statement> stmt = m_cache->statements.value(sql);
     if (!stmt || stmt == m_query) {
@@ -294,14 +291,14 @@ bool Database::bindParameters(Statement& stmt, const QVector<JetParameter>& para
 
 bool Database::execute(const QString& statement)
 {
-    const JetTranslation alter = translateJet(statement);
-    if (alter.kind == JetTranslation::Kind::AlterColumn) {
-        const bool ok = runAlterColumn(alter.table, alter.column, alter.type);
+    const JetTranslation t = translateJet(statement, &m_columnsOf);
+    if (t.kind == JetTranslation::Kind::AlterColumn) {
+        const bool ok = runAlterColumn(t.table, t.column, t.type);
         m_columnsOf.forget();
         return ok;
     }
-    bool changesSchema = false;
-    const std::shared_ptr<Statement> stmt = prepareJet(statement, &changesSchema);
+    const bool changesSchema = t.changesSchema;
+    const std::shared_ptr<Statement> stmt = prepareJet(t);
     if (!stmt)
         return false;
     const bool ok = stmt->run();

@@ -105,8 +105,8 @@ private:
     bool fetchRow();
     bool runAlterColumn(const QString& table, const QString& column, const QString& type);
     bool exec(const QString& sqlite);
-    // Translates, prepares (or takes from the cache) and binds a statement.
-    std::shared_ptr<Statement> prepareJet(const QString& statement, bool* changesSchema);
+    // Prepares (or takes from the cache) a translated statement and binds its values.
+    std::shared_ptr<Statement> prepareJet(const JetTranslation& t);
     bool bindParameters(Statement& stmt, const QVector<JetParameter>& params);
     bool openConnection(const QString& path, int flags, const QString& failure);
     void configure();

@@ -97,8 +97,7 @@ QString renderText(const QVariant& v, ColumnKind kind)
 bool Database::openQuery(const QString& statement)
 {
     closeQuery();
-    bool changesSchema = false;
-    std::shared_ptr<Statement> stmt = prepareJet(statement, &changesSchema);
+    std::shared_ptr<Statement> stmt = prepareJet(translateJet(statement, &m_columnsOf));
     if (!stmt)
         return false;
     if (sqlite3_column_count(stmt->handle()) == 0) {

@@ -11,6 +11,7 @@ bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 JetTokens tokenizeJet(const QString& s)
 {
     JetTokens tokens;
+    tokens.reserve(s.size() / 3 + 8);
     const qsizetype n = s.size();
     qsizetype i = 0;
     while (i < n) {

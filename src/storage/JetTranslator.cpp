@@ -1,10 +1,12 @@
 #include "storage/JetTranslator.h"
 
+#include "storage/JetAlter.h"
+#include "storage/JetAssignments.h"
+#include "storage/JetPaging.h"
 #include "storage/JetTokens.h"
 #include "storage/SqlQuoting.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 namespace {
 
@@ -32,170 +34,6 @@ bool isClosedLiteral(const JetToken& t)
         return i == s.size() - 1;
     }
     return false;
-}
-
-// "alter table T alter column C type" and "alter table T add [column] C type".
-bool translateAlter(const Tokens& tokens, JetTranslation& result)
-{
-    qsizetype i = skipJetSpace(tokens, 0);
-    if (i >= tokens.size() || !isJetWord(tokens[i], "alter"))
-        return false;
-    i = skipJetSpace(tokens, i + 1);
-    if (i >= tokens.size() || !isJetWord(tokens[i], "table"))
-        return false;
-    i = skipJetSpace(tokens, i + 1);
-    if (i >= tokens.size() || !isJetName(tokens[i]))
-        return false;
-    const QString table = bareJetName(tokens[i]);
-    i = skipJetSpace(tokens, i + 1);
-    if (i >= tokens.size())
-        return false;
-    const bool alter = isJetWord(tokens[i], "alter");
-    const bool add = isJetWord(tokens[i], "add");
-    if (!alter && !add)
-        return false;
-    i = skipJetSpace(tokens, i + 1);
-    if (i < tokens.size() && isJetWord(tokens[i], "column")) {
-        const qsizetype next = skipJetSpace(tokens, i + 1);
-        // "add column" unless the column itself is named "column" (then the type follows it).
-        if (next < tokens.size() && isJetName(tokens[next]))
-            i = next;
-    }
-    if (i >= tokens.size() || !isJetName(tokens[i]))
-        return false;
-    const JetToken columnToken = tokens[i];
-    QString type = concat(tokens, i + 1, tokens.size()).trimmed();
-    while (type.endsWith(u';'))
-        type = type.chopped(1).trimmed();
-    if (type.isEmpty())
-        return false;
-    result.changesSchema = true;
-    if (alter) {
-        result.kind = JetTranslation::Kind::AlterColumn;
-        result.table = table;
-        result.column = bareJetName(columnToken);
-        result.type = type;
-    } else {
-        const QString column = columnToken.type == TT::Word ? columnToken.text : sqlName(bareJetName(columnToken));
-        result.sql = QStringLiteral("ALTER TABLE ") + sqlName(table) + QStringLiteral(" ADD COLUMN ") + column
-            + u' ' + jetDeclaredType(type);
-    }
-    return true;
-}
-
-// The value expression assigned to one column: tokens [first, last].
-struct Assignment {
-    qsizetype last;
-    QString column;
-    ColumnRule rule;
-};
-
-// Splits tokens [from, to) at top-level commas into trimmed ranges.
-QList<QPair<qsizetype, qsizetype>> splitTopLevel(const Tokens& tokens, qsizetype from, qsizetype to)
-{
-    QList<QPair<qsizetype, qsizetype>> parts;
-    int depth = 0;
-    qsizetype start = from;
-    for (qsizetype i = from; i <= to; ++i) {
-        if (i == to || (depth == 0 && isJetPunct(tokens, i, u','))) {
-            qsizetype a = skipJetSpace(tokens, start);
-            qsizetype b = i - 1;
-            while (b >= a && tokens[b].type == TT::Space)
-                --b;
-            if (a <= b)
-                parts.append({a, b});
-            start = i + 1;
-        } else if (isJetPunct(tokens, i, u'(')) {
-            ++depth;
-        } else if (isJetPunct(tokens, i, u')')) {
-            --depth;
-        }
-    }
-    return parts;
-}
-
-qsizetype matchingParen(const Tokens& tokens, qsizetype open)
-{
-    int depth = 0;
-    for (qsizetype i = open; i < tokens.size(); ++i) {
-        if (isJetPunct(tokens, i, u'('))
-            ++depth;
-        else if (isJetPunct(tokens, i, u')') && --depth == 0)
-            return i;
-    }
-    return -1;
-}
-
-// The assignments of "insert into T [(cols)] values (...)" and
-// "update T set c = v, ...", keyed by the first token of each value.
-QHash<qsizetype, Assignment> assignments(const Tokens& tokens, const JetColumnTypes* types)
-{
-    QHash<qsizetype, Assignment> found;
-    qsizetype i = skipJetSpace(tokens, 0);
-    if (i >= tokens.size())
-        return found;
-    const auto add = [&](const QString& table, const QString& column, qsizetype a, qsizetype b) {
-        found.insert(a, {b, column, types ? types->rule(table, column) : ColumnRule{}});
-    };
-    if (isJetWord(tokens[i], "insert")) {
-        i = skipJetSpace(tokens, i + 1);
-        if (i < tokens.size() && isJetWord(tokens[i], "into"))
-            i = skipJetSpace(tokens, i + 1);
-        if (i >= tokens.size() || !isJetName(tokens[i]))
-            return found;
-        const QString table = bareJetName(tokens[i]);
-        i = skipJetSpace(tokens, i + 1);
-        QStringList columns;
-        if (isJetPunct(tokens, i, u'(')) {
-            const qsizetype close = matchingParen(tokens, i);
-            if (close < 0)
-                return found;
-            for (const auto& part : splitTopLevel(tokens, i + 1, close))
-                columns << bareJetName(tokens[part.first]);
-            i = skipJetSpace(tokens, close + 1);
-        } else if (types) {
-            columns = types->columns(table);
-        }
-        if (i >= tokens.size() || !isJetWord(tokens[i], "values"))
-            return found;
-        i = skipJetSpace(tokens, i + 1);
-        if (!isJetPunct(tokens, i, u'('))
-            return found;
-        const qsizetype close = matchingParen(tokens, i);
-        if (close < 0)
-            return found;
-        const auto values = splitTopLevel(tokens, i + 1, close);
-        for (qsizetype v = 0; v < values.size() && v < columns.size(); ++v)
-            add(table, columns[v], values[v].first, values[v].second);
-    } else if (isJetWord(tokens[i], "update")) {
-        i = skipJetSpace(tokens, i + 1);
-        if (i >= tokens.size() || !isJetName(tokens[i]))
-            return found;
-        const QString table = bareJetName(tokens[i]);
-        i = skipJetSpace(tokens, i + 1);
-        if (i >= tokens.size() || !isJetWord(tokens[i], "set"))
-            return found;
-        qsizetype end = i + 1;
-        int depth = 0;
-        for (; end < tokens.size(); ++end) {
-            if (isJetPunct(tokens, end, u'('))
-                ++depth;
-            else if (isJetPunct(tokens, end, u')'))
-                --depth;
-            else if (depth == 0 && (isJetWord(tokens[end], "where") || isJetPunct(tokens, end, u';')))
-                break;
-        }
-        for (const auto& part : splitTopLevel(tokens, i + 1, end)) {
-            qsizetype eq = part.first;
-            while (eq <= part.second && !isJetPunct(tokens, eq, u'='))
-                ++eq;
-            const qsizetype a = skipJetSpace(tokens, eq + 1);
-            if (eq > part.second || a > part.second || !isJetName(tokens[part.first]))
-                continue;
-            add(table, bareJetName(tokens[part.first]), a, part.second);
-        }
-    }
-    return found;
 }
 
 struct SelectLevel {
@@ -250,7 +88,7 @@ bool looksLikeDatePrefix(const QString& text, int length)
 class Translator {
 public:
     Translator(const Tokens& tokens, const JetColumnTypes* types, JetTranslation& result)
-        : t(tokens), r(result), m_assign(assignments(tokens, types))
+        : t(tokens), r(result), m_assign(jetAssignments(tokens, types))
     {
         const qsizetype first = skipJetSpace(t, 0);
         m_lift = first < t.size()
@@ -294,7 +132,7 @@ private:
 
     const Tokens& t;
     JetTranslation& r;
-    QHash<qsizetype, Assignment> m_assign;
+    QHash<qsizetype, JetAssignment> m_assign;
     QHash<qsizetype, QString> m_suffix; // text emitted after a token
     bool m_lift = false;
     QString out;
@@ -444,7 +282,7 @@ bool Translator::run()
         const JetToken& tok = t[i];
         const auto target = m_assign.constFind(i);
         if (target != m_assign.cend()) {
-            const Assignment& a = *target;
+            const JetAssignment& a = *target;
             const bool negative = isJetPunct(t, i, u'-') && skipJetSpace(t, i + 1) == a.last;
             const qsizetype single = negative ? a.last : i;
             JetParameter p;
@@ -549,76 +387,16 @@ bool Translator::run()
 
 } // namespace
 
-QString jetDeclaredType(const QString& jetType)
-{
-    const QString t = jetType.trimmed();
-    qsizetype nameEnd = 0;
-    while (nameEnd < t.size() && (t[nameEnd].isLetterOrNumber() || t[nameEnd] == u'_'))
-        ++nameEnd;
-    const QString name = t.left(nameEnd).toLower();
-    const QString rest = t.mid(nameEnd).trimmed();
-    const QString upperRest = rest.toUpper();
-    if (name == u"double" || name == u"float" || name == u"float8" || name == u"number" || name == u"ieeedouble")
-        return QStringLiteral("DOUBLE");
-    if (name == u"single" || name == u"real" || name == u"float4" || name == u"ieeesingle")
-        return QStringLiteral("SINGLE");
-    if (name == u"short" || name == u"smallint" || name == u"integer2")
-        return QStringLiteral("SHORT");
-    if (name == u"integer" || name == u"int" || name == u"long" || name == u"integer4")
-        return QStringLiteral("INTEGER");
-    if (name == u"datetime" || name == u"date" || name == u"time" || name == u"timestamp")
-        return QStringLiteral("DATETIME");
-    if (name == u"bit" || name == u"yesno" || name == u"logical" || name == u"boolean")
-        return QStringLiteral("BIT");
-    if (name == u"text" || name == u"varchar" || name == u"char" || name == u"string" || name == u"memo"
-        || name == u"longtext")
-        return QStringLiteral("VARCHAR") + upperRest;
-    return name.toUpper() + upperRest;
-}
-
-// The history's page query, "select top T * from (select top U * from X
-// [where F] order by [id])order by [id] desc", asks for the last T of the
-// first U matching rows. Run as written, SQLite copies and sorts all U rows
-// (the last page of a million orders takes seconds). The same rows come from
-// walking the identities alone, from whichever end lies nearer, after
-// counting the matches once.
-QString nearerEndPage(const QString& jet)
-{
-    static const QRegularExpression page(QStringLiteral(
-        "^\\s*select\\s+top\\s+(\\d+)\\s+\\*\\s+from\\s*\\(\\s*select\\s+top\\s+(\\d+)\\s+\\*\\s+from\\s+(\\S+?)"
-        "(?:\\s+where\\s+(.*?))?\\s+order\\s+by\\s+(\\[?id\\]?)\\s*\\)\\s*order\\s+by\\s+\\[?id\\]?\\s+desc\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = page.match(jet);
-    if (!m.hasMatch())
-        return {};
-    const QString take = m.captured(1);
-    const QString upper = m.captured(2);
-    const QString table = m.captured(3);
-    const QString where = m.captured(4).isEmpty() ? QString() : QStringLiteral(" where ") + m.captured(4);
-    const QString id = m.captured(5);
-    const QString forwardSkip = QStringLiteral("max(min(") + upper + QStringLiteral(",n)-") + take + QStringLiteral(",0)");
-    const QString backwardSkip = QStringLiteral("max(n-") + upper + QStringLiteral(",0)");
-    const QString rows = QStringLiteral("min(") + take + u',' + upper + QStringLiteral(",n)");
-    const QString forward = forwardSkip + QStringLiteral("<=") + backwardSkip;
-    return QStringLiteral("with jet_n(n) as materialized (select count(*) from ") + table + where
-        + QStringLiteral(") select * from ") + table + QStringLiteral(" where ") + id + QStringLiteral(" in (select ") + id
-        + QStringLiteral(" from (select ") + id + QStringLiteral(" from ") + table + where + QStringLiteral(" order by ") + id
-        + QStringLiteral(" limit (select case when ") + forward + QStringLiteral(" then ") + rows
-        + QStringLiteral(" else 0 end from jet_n) offset (select ") + forwardSkip
-        + QStringLiteral(" from jet_n)) union all select ") + id + QStringLiteral(" from (select ") + id
-        + QStringLiteral(" from ") + table + where + QStringLiteral(" order by ") + id + QStringLiteral(" desc limit (select case when ")
-        + forward + QStringLiteral(" then 0 else ") + rows + QStringLiteral(" end from jet_n) offset (select ") + backwardSkip
-        + QStringLiteral(" from jet_n))) order by ") + id + QStringLiteral(" desc");
-}
-
 JetTranslation translateJet(const QString& jetStatement, const JetColumnTypes* types)
 {
-    const QString page = nearerEndPage(jetStatement);
+    const QString page = jetStatement.contains(QLatin1String("top"), Qt::CaseInsensitive)
+        ? nearerEndPage(jetStatement)
+        : QString();
     if (!page.isEmpty())
         return translateJet(page, types);
     JetTranslation result;
     const Tokens tokens = tokenizeJet(jetStatement);
-    if (translateAlter(tokens, result))
+    if (translateJetAlter(tokens, result))
         return result;
     Translator(tokens, types, result).run();
     if (result.kind == JetTranslation::Kind::Refused) {
