@@ -84,7 +84,9 @@ void ChartView::addChart(QChart* chart)
     auto* view = new QChartView(chart, this);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
-    m_layout->addWidget(view);
+    // The pies share the area evenly, whatever their titles and legends ask for.
+    view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_layout->addWidget(view, 1);
 }
 
 void ChartView::ShowPieChartFile(const QString& path)
@@ -131,7 +133,8 @@ void ChartView::showPies(const PieChartData& data)
         chart->legend()->setAlignment(Qt::AlignRight);
         chart->legend()->setLabelColor(pie.legendColour);
         // Small enough for twelve months in the height of the chart area.
-        chart->legend()->setFont(titleFont(10, false));
+        chart->legend()->setFont(titleFont(9, false));
+        chart->legend()->setContentsMargins(0, 0, 0, 0);
         // The legend names the sectors; their numbers stand at the sectors.
         const QList<QLegendMarker*> markers = chart->legend()->markers(series);
         for (int i = 0; i < markers.size() && i < pie.names.size(); ++i)
@@ -165,11 +168,9 @@ void ChartView::showLine(const LineChartData& data)
         axis->setLabelsColor(data.tagColour);
         axis->setGridLineColor(data.gridColour);
     }
-    // A month's thirty-one day labels do not fit side by side; they are turned.
-    if (labels.size() > 12) {
-        xAxis->setLabelsAngle(-60);
-        xAxis->setLabelsFont(titleFont(std::min(data.tagSize, 10), false));
-    }
+    // A month's thirty-one day labels fit side by side only in a smaller size.
+    if (labels.size() > 12)
+        xAxis->setLabelsFont(titleFont(std::min(data.tagSize, 9), false));
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
 
