@@ -84,6 +84,9 @@ TEST_F(DeliveryDetailsTest, StoredTextsAreLimitedToTheirColumns)
     EXPECT_EQ(ui().编辑框_地址->maxLength(), 255);
     ui().编辑框_备注->setPlainText(QString(300, u'注'));
     EXPECT_EQ(ui().编辑框_备注->toPlainText().size(), 255);
+    // An emoji across the limit goes whole rather than half.
+    ui().编辑框_备注->setPlainText(QString(254, u'注') + QStringLiteral("😀尾"));
+    EXPECT_EQ(ui().编辑框_备注->toPlainText(), QString(254, u'注'));
 }
 
 } // namespace
