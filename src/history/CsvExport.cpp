@@ -96,20 +96,23 @@ ExportResult ExportOrders(Database& db, const QString& filter, const QString& la
     int orders = 0;
     bool writeFailed = false;
     bool cancelled = false;
-    const bool read = OrderStore(db).ReadExportRows(filter, [&](const QStringList& fields) {
+    const bool read = OrderStore(db).ReadExportRows(filter, [&](const OrderStore::ExportRow& row) {
         QString& text = out.text();
-        const bool newOrder = fields[0] != previousId;
+        // A further line of the same order reads only its own four fields.
+        const QString id = row.field(0);
+        const bool newOrder = id != previousId;
         if (newOrder) {
-            previousId = fields[0];
+            previousId = id;
             for (int i = 0; i < kHeaderFields; ++i) {
-                text += CsvField(i >= kTelephone && i <= kNote ? EscapeCustomerField(fields[i]) : fields[i]);
+                const QString field = i == 0 ? id : row.field(i);
+                text += CsvField(i >= kTelephone && i <= kNote ? EscapeCustomerField(field) : field);
                 text += u',';
             }
         } else {
             text += QStringLiteral(",,,,,,,,,,,,,,,,,");
         }
         for (int i = kHeaderFields; i < OrderStore::kExportColumns; ++i) {
-            text += CsvField(fields[i]);
+            text += CsvField(row.field(i));
             text += i + 1 < OrderStore::kExportColumns ? QStringLiteral(",") : QStringLiteral("\r\n");
         }
         if (!out.flushIfFull()) {

@@ -48,21 +48,19 @@ bool OrderStore::DeleteOrder(qint64 id)
         && m_db.execute(QStringLiteral("Delete * from 存单 where ID=") + idText) && transaction.commit();
 }
 
-bool OrderStore::ReadExportRows(const QString& filter, const std::function<bool(const QStringList&)>& row)
+QString OrderStore::ExportRow::field(int index) const { return m_db.text(index); }
+
+bool OrderStore::ReadExportRows(const QString& filter, const std::function<bool(const ExportRow&)>& row)
 {
     if (!m_db.openQuery(QStringLiteral("Select 存单.ID,编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,"
                                        "支付方式,已付,实付,桌号,电话,姓名,地址,备注,菜名,数量,单位,小计 "
                                        "from 存单,存单详单 where 存单详单.存单ID = 存单.ID")
                         + filter))
         return false;
-    QStringList fields;
-    fields.reserve(kExportColumns);
+    const ExportRow current(m_db);
     bool complete = true;
     for (; !m_db.atEnd(); m_db.moveNext()) {
-        fields.clear();
-        for (int i = 0; i < kExportColumns; ++i)
-            fields.append(m_db.text(i));
-        if (!row(fields)) {
+        if (!row(current)) {
             complete = false;
             break;
         }

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <optional>
@@ -78,11 +77,20 @@ public:
     QVector<HistoryRow> ReadHistoryPage(const QString& filter, int upper, int take);
     // Deletes the order with its lines, both or neither.
     bool DeleteOrder(qint64 id);
-    // Every line of the filtered orders with its order's header: the 21 export
-    // fields as text, in the order the database returns them. False when the
-    // query failed or `row` returned false to stop.
+    // Every line of the filtered orders with its order's header, in the order
+    // the database returns them. `row` reads the 21 export fields of the
+    // current line as text, only those it needs. False when the query failed
+    // or `row` returned false to stop.
     static constexpr int kExportColumns = 21;
-    bool ReadExportRows(const QString& filter, const std::function<bool(const QStringList&)>& row);
+    class ExportRow {
+    public:
+        explicit ExportRow(Database& db) : m_db(db) {}
+        QString field(int index) const;
+
+    private:
+        Database& m_db;
+    };
+    bool ReadExportRows(const QString& filter, const std::function<bool(const ExportRow&)>& row);
 
 private:
     bool InsertHeader(const SavedOrder& order);
