@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "storage/Database.h"
 #include "storage/Schema.h"
 

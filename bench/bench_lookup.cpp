@@ -2,7 +2,7 @@
 // filtered and laid out again. Target: under 5 ms per keystroke.
 #include "BenchSupport.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "order/ItemLookup.h"
 #include "order/OrderForm.h"
 #include "storage/Database.h"

@@ -2,7 +2,7 @@
 // layout and drawing onto the 5000-pixel canvas (target: under 5 ms).
 #include "BenchSupport.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "receipt/PrintPreview.h"
 #include "storage/Database.h"
 #include "storage/Schema.h"

@@ -1,6 +1,6 @@
 #include "app/Program.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "common/Dialogs.h"
 #include "order/OrderForm.h"
 #include "storage/Schema.h"

@@ -1,4 +1,4 @@
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "app/Program.h"
 #include "app/SignalCloser.h"
 #include "order/OrderForm.h"

@@ -15,5 +15,6 @@ public:
     static QString bottomPicturePath();// <program>/data/xtp.png
 };
 
-// The version text shown in the caption and stored as the database version.
-inline constexpr const char16_t* kVersionText = u"3.2";
+// The version text shown in the caption and stored as the database version:
+// the project's version, handed in by the build.
+inline constexpr const char16_t* kVersionText = u"" MAROVELL_VERSION;

@@ -1,6 +1,6 @@
 #include "help/AboutWindow.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "help/HelpDocuments.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "resources/CarriedResources.h"
 
 #include <QDesktopServices>

@@ -11,12 +11,14 @@
 #include "reference/QuantityDecimalsWindow.h"
 #include "reports/IncomeReportWindow.h"
 #include "reports/SalesStatisticsWindow.h"
+#include "sample/GenerateSampleSales.h"
 
 #include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QToolBar>
 
 namespace {
@@ -101,6 +103,8 @@ MainMenu::MainMenu(OrderForm& form)
     help->setObjectName(QStringLiteral("工具条2_帮助"));
     connect(help, &QAction::triggered, this,
             [this] { m_helpMenu->popup(m_form.mapToGlobal(kHelpMenuAt)); });
+
+    connect(form.ui().按钮_随机数据, &QPushButton::clicked, this, [this] { GenerateSampleSales(m_form); });
 
     // Every button shows its picture above its caption.
     for (QAction* action : toolbar->actions()) {

@@ -1,6 +1,6 @@
 #include "order/OrderForm.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "app/FillComboFromTable.h"
 #include "order/DeliveryDetails.h"
 #include "order/FieldBehaviour.h"

@@ -81,8 +81,12 @@ void Settling::PrintStoredOrder()
 void Settling::SettleChangedOrder()
 {
     OrderDraft& draft = m_form.draft();
-    if (!OrderStore(m_form.database())
-             .ReplaceOrder(draft.modifyId(), draft.orderToStore(Clock::current().now()))) {
+    OrderStore store(m_form.database());
+    if (!store.OrderExists(draft.modifyId())) {
+        showMessage(&m_form, QStringLiteral("该订单已不存在，无法保存修改。"), DialogIcon::Warning);
+        return;
+    }
+    if (!store.ReplaceOrder(draft.modifyId(), draft.orderToStore(Clock::current().now()))) {
         showMessage(&m_form, QStringLiteral("订单修改失败，原订单未改变，请检查后重试。"),
                     DialogIcon::Critical);
         return;

@@ -1,6 +1,6 @@
 #include "receipt/PrintPreview.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "receipt/DefaultPictures.h"
 #include "receipt/PainterSurface.h"
 #include "receipt/PictureFileCache.h"

@@ -1,6 +1,6 @@
 #include "receipt/PrintReceipt.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "common/Numbers.h"
 #include "receipt/PaperType.h"
 #include "receipt/PngImage.h"

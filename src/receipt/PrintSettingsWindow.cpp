@@ -1,6 +1,6 @@
 #include "receipt/PrintSettingsWindow.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "common/Dialogs.h"
 #include "common/Numbers.h"
 #include "receipt/DefaultPictures.h"

@@ -1,6 +1,6 @@
 #include "reports/ReportWindow.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "common/Dialogs.h"
 #include "reports/ChartFiles.h"
 #include "reports/ChartView.h"

@@ -1,6 +1,6 @@
 #include "reports/SalesStatisticsWindow.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "common/Clock.h"
 #include "common/DateText.h"
 #include "reports/ChartFiles.h"

@@ -1,6 +1,6 @@
 #include "sample/GenerateSampleSales.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "order/ItemLookup.h"

@@ -127,6 +127,26 @@ private:
         p->real = negative ? -real : real;
         return true;
     }
+    // A number in an order by or group by list names a column by its
+    // position: it must stay written, since a bound value would sort by a constant.
+    bool isColumnPosition(qsizetype i) const
+    {
+        static const char* const clauseWords[] = {"select", "where", "having", "on", "set", "values", "and",
+                                                  "or", "not", "from", "limit", "top", "when", "then",
+                                                  "else", "in", "between", "like", "is", "by"};
+        for (qsizetype k = i - 1; k >= 0; --k) {
+            const JetToken& tok = t[k];
+            if (tok.type == TT::Punct && tok.text != u',')
+                return false;
+            if (tok.type != TT::Word)
+                continue;
+            for (const char* clause : clauseWords) {
+                if (isJetWord(tok, clause))
+                    return isJetWord(tok, "by");
+            }
+        }
+        return false;
+    }
     bool formatCall(qsizetype& i);
     bool word(qsizetype& i);
 
@@ -344,7 +364,7 @@ bool Translator::run()
             break;
         case TT::Number: {
             JetParameter p;
-            if (m_lift && numberParam(tok.text, false, &p))
+            if (m_lift && !isColumnPosition(i) && numberParam(tok.text, false, &p))
                 out += param(p);
             else
                 out += tok.text;

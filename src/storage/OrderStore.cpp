@@ -76,13 +76,24 @@ std::optional<qint64> OrderStore::InsertSampleOrder(const SavedOrder& o)
     return id;
 }
 
+bool OrderStore::OrderExists(qint64 id)
+{
+    if (!m_db.openQuery(QStringLiteral("Select ID from 存单 where ID =") + QString::number(id)))
+        return false;
+    const bool exists = !m_db.atEnd();
+    m_db.closeQuery();
+    return exists;
+}
+
 bool OrderStore::ReplaceOrder(qint64 id, const SavedOrder& o)
 {
     const QString idText = QString::number(id);
     Transaction transaction(m_db);
+    // An order deleted meanwhile (from another history window) gets no lines without a header.
+    if (!transaction.isActive() || !OrderExists(id))
+        return false;
     // The note is not among the columns: a changed order keeps the note it was stored with.
-    return transaction.isActive()
-        && m_db.execute(QStringLiteral("Delete * from 存单详单 where 存单ID =") + idText)
+    return m_db.execute(QStringLiteral("Delete * from 存单详单 where 存单ID =") + idText)
         && m_db.execute(
                QStringLiteral("update 存单 set 编号=") + orderNumberField(o.number)
                + QStringLiteral(",票头=") + sqlLiteral(o.header) + QStringLiteral(",店铺名称=")

@@ -22,6 +22,7 @@ public:
     // An invented order of the sample data: header and lines, inside the
     // caller's transaction, without its customer. Its new ID, or nothing.
     std::optional<qint64> InsertSampleOrder(const SavedOrder& order);
+    bool OrderExists(qint64 id);
     // A reopened order changed: its lines replaced and its header rewritten,
     // the note excepted, all or nothing.
     bool ReplaceOrder(qint64 id, const SavedOrder& order);

@@ -1,4 +1,4 @@
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "app/Program.h"
 #include "order/OrderForm.h"
 #include "order/RefillingComboBox.h"

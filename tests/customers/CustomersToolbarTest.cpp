@@ -27,7 +27,8 @@ TEST_F(CustomersToolbarTest, CustomerWindowOpensTheCustomersOrders)
 {
     data.exec("insert into 客户 (电话,姓名,地址) values ('13912345678','张三','人民路8号')");
     QString historyTitle;
-    QWidget* historyOwner = nullptr;
+    QString historyOwner; // the owner is gone once its window closes: keep its name
+
     QTimer::singleShot(0, [&] {
         auto* customers = qobject_cast<CustomersWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(customers, nullptr);
@@ -36,7 +37,7 @@ TEST_F(CustomersToolbarTest, CustomerWindowOpensTheCustomersOrders)
             QWidget* history = QApplication::activeModalWidget();
             ASSERT_NE(history, customers);
             historyTitle = history->windowTitle();
-            historyOwner = history->parentWidget();
+            historyOwner = history->parentWidget() ? history->parentWidget()->objectName() : QString();
             history->close();
         });
         customers->findChild<QMenu*>("菜单")->actions().last()->trigger();
@@ -44,8 +45,7 @@ TEST_F(CustomersToolbarTest, CustomerWindowOpensTheCustomersOrders)
     });
     form->findChild<QAction*>("工具条2_客户设置")->trigger();
     EXPECT_EQ(historyTitle, "13912345678 的历史订单");
-    ASSERT_NE(historyOwner, nullptr);
-    EXPECT_EQ(historyOwner->objectName(), "客户设置");
+    EXPECT_EQ(historyOwner, "客户设置");
 }
 
 } // namespace

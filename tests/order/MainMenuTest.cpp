@@ -30,7 +30,7 @@ TEST_F(MainMenuTest, MenusHoldTheirItemsWithSeparators)
     QStringList buttons;
     for (const QAction* action : ui().工具条2->actions())
         buttons << action->text();
-    EXPECT_EQ(buttons, QStringList({"收入报表", "销售统计", "商品设置", "设置", "帮助"}));
+    EXPECT_EQ(buttons, QStringList({"历史订单", "收入报表", "销售统计", "客户设置", "商品设置", "设置", "帮助"}));
 }
 
 TEST_F(MainMenuTest, TheMenuAndTheLinksOpenTheHelpDocuments)

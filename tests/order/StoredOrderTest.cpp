@@ -210,4 +210,19 @@ TEST_F(StoredOrderTest, ReopeningWritesTheStoredOrderWithoutRecalculatingIt)
     EXPECT_FALSE(form->ReopenOrder(7, QStringLiteral("2024年3月5日")));
 }
 
+TEST_F(StoredOrderTest, AChangedOrderDeletedMeanwhileIsNotStored)
+{
+    data.exec(QStringLiteral("insert into 存单 (编号,时间,合计,实付) values (4,'2024-03-05 18:30:15',18,18)"));
+    data.exec(QStringLiteral("insert into 存单详单 (存单ID,销售时间,菜名,数量,单位,小计) values "
+                             "(1,'2024-03-05 18:30:15','王老吉',1,'罐',18)"));
+    ASSERT_TRUE(form->ReopenOrder(1, QStringLiteral("2024年3月5日")));
+    data.exec(QStringLiteral("delete * from 存单详单"));
+    data.exec(QStringLiteral("delete * from 存单"));
+
+    settle();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("该订单已不存在，无法保存修改。"));
+    EXPECT_EQ(count(QStringLiteral("存单详单")), QStringLiteral("0"));
+    EXPECT_EQ(ui().按钮_打单结算->text(), QStringLiteral("修改(F12)")); // the form keeps the order
+}
+
 } // namespace

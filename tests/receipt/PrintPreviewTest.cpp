@@ -1,4 +1,4 @@
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "receipt/DefaultPictures.h"
 #include "receipt/PreviewGeometry.h"
 #include "receipt/PrintPreview.h"

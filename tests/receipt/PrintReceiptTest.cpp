@@ -1,6 +1,6 @@
 #include "RecordingPrinter.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "common/Gbk.h"
 #include "receipt/PrintReceipt.h"
 #include "receipt/QtReceiptPrinter.h"

@@ -1,4 +1,4 @@
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "receipt/PngImage.h"
 #include "receipt/PrintSettingsRules.h"
 #include "receipt/PrintSettingsWindow.h"

@@ -1,4 +1,4 @@
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "common/FileBytes.h"
 #include "reports/ChartFiles.h"
 #include "reports/ChartView.h"

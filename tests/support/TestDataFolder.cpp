@@ -1,6 +1,6 @@
 #include "support/TestDataFolder.h"
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "storage/Schema.h"
 
 #include <gtest/gtest.h>
