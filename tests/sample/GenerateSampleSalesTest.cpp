@@ -40,10 +40,12 @@ TEST_F(GenerateSampleSalesTest, YesKeepsACopyFillsTheYearAndRefreshesTheDayFigur
     EXPECT_GT(orderCount().toInt(), 3000);
     EXPECT_TRUE(QFileInfo::exists(AppPaths::databasePath() + QStringLiteral(".bak-sample-20240307")));
     // Today (7 March 2024) now has orders: the next number follows them.
-    const int todays = data.scalar(QStringLiteral("select max(编号) from 存单 where 时间 > #2024-3-7# and 时间 <= #2024-3-8#")).toInt();
-    EXPECT_GT(todays, 0);
-    EXPECT_EQ(form->draft().field(OrderField::Number), QString::number(todays + 1));
-    EXPECT_FALSE(ui().状态条1_今日数量->text().endsWith(u'0'));
+    const QString today = QStringLiteral(" from 存单 where 时间 > #2024-3-7# and 时间 <= #2024-3-8#");
+    const int highest = data.scalar(QStringLiteral("select max(编号)") + today).toInt();
+    EXPECT_GT(highest, 0);
+    EXPECT_EQ(form->draft().field(OrderField::Number), QString::number(highest + 1));
+    EXPECT_EQ(ui().状态条1_今日数量->text(),
+              QStringLiteral("今日打单数量：") + data.scalar(QStringLiteral("select count(*)") + today));
 }
 
 TEST_F(GenerateSampleSalesTest, WithoutCustomersTheRunIsRefused)
