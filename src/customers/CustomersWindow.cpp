@@ -1,5 +1,6 @@
 #include "customers/CustomersWindow.h"
 
+#include "common/RecordList.h"
 #include "common/Dialogs.h"
 #include "customers/CustomerDialog.h"
 #include "customers/CustomerListing.h"
@@ -51,12 +52,7 @@ CustomersWindow::CustomersWindow(Database& db, QWidget* parent, OpenOrders openO
     connect(all, &QPushButton::clicked, this, &CustomersWindow::BrowseAll);
 
     m_list->setObjectName(QStringLiteral("超级列表框2"));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    SetUpRecordList(m_list);
     m_list->setModel(m_model);
     m_list->header()->setStretchLastSection(false);
     const int widths[] = {0, 160, 80, 270};
@@ -167,23 +163,9 @@ void CustomersWindow::ReloadCurrentPage()
     });
 }
 
-int CustomersWindow::selectedRow() const
-{
-    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
+int CustomersWindow::selectedRow() const { return SelectedRecordRow(m_list); }
 
-void CustomersWindow::SelectRow(int row)
-{
-    if (row < 0 || row >= m_model->rowCount()) {
-        m_list->selectionModel()->clearSelection();
-        return;
-    }
-    const QModelIndex index = m_model->index(row, CustomersModel::Telephone);
-    m_list->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_list->scrollTo(index);
-}
+void CustomersWindow::SelectRow(int row) { SelectRecordRow(m_list, row, CustomersModel::Telephone); }
 
 QString CustomersWindow::selectedTelephone() const
 {

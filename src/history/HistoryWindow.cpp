@@ -1,5 +1,6 @@
 #include "history/HistoryWindow.h"
 
+#include "common/RecordList.h"
 #include "order/OrderForm.h"
 
 #include <QAction>
@@ -80,12 +81,7 @@ void HistoryWindow::BuildControls()
     m_list = new QTreeView(this);
     m_list->setObjectName(QStringLiteral("超级列表框2"));
     m_list->setModel(&m_listing.rows());
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    SetUpRecordList(m_list);
     // Goods trade: no table column; the address gets its room.
     m_listing.rows().setHeaderData(HistoryListing::ColTable, Qt::Horizontal, QString());
     for (int column = 0; column < HistoryListing::ColumnCount; ++column)
@@ -216,11 +212,7 @@ void HistoryWindow::JumpToPage()
     ShowListing();
 }
 
-int HistoryWindow::selectedRow() const
-{
-    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.first().row();
-}
+int HistoryWindow::selectedRow() const { return SelectedRecordRow(m_list); }
 
 void HistoryWindow::selectRow(int row)
 {

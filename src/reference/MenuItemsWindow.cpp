@@ -1,5 +1,6 @@
 #include "reference/MenuItemsWindow.h"
 
+#include "common/RecordList.h"
 #include "common/Dialogs.h"
 #include "reference/MenuItemDialog.h"
 #include "reference/MenuItemEditing.h"
@@ -24,12 +25,7 @@ MenuItemsWindow::MenuItemsWindow(Database& db, QWidget* parent)
     resize(520, 480);
 
     m_list->setObjectName(QStringLiteral("超级列表框1"));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    SetUpRecordList(m_list);
     m_list->setModel(m_model);
     m_list->header()->setStretchLastSection(false);
     const int widths[] = {0, 90, 80, 130, 100, 50};
@@ -77,23 +73,9 @@ MenuItemsWindow::MenuItemsWindow(Database& db, QWidget* parent)
     m_model->Load(store);
 }
 
-int MenuItemsWindow::selectedRow() const
-{
-    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
+int MenuItemsWindow::selectedRow() const { return SelectedRecordRow(m_list); }
 
-void MenuItemsWindow::SelectRow(int row)
-{
-    if (row < 0 || row >= m_model->rowCount()) {
-        m_list->selectionModel()->clearSelection();
-        return;
-    }
-    const QModelIndex index = m_model->index(row, MenuItemsModel::Code);
-    m_list->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_list->scrollTo(index);
-}
+void MenuItemsWindow::SelectRow(int row) { SelectRecordRow(m_list, row, MenuItemsModel::Code); }
 
 void MenuItemsWindow::OpenAddDialog()
 {

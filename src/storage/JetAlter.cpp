@@ -7,14 +7,6 @@ namespace {
 using Tokens = JetTokens;
 using TT = JetTokenType;
 
-QString concat(const Tokens& tokens, qsizetype from, qsizetype to)
-{
-    QString out;
-    for (qsizetype i = from; i < to; ++i)
-        out += tokens[i].text;
-    return out;
-}
-
 } // namespace
 
 bool translateJetAlter(const Tokens& tokens, JetTranslation& result)
@@ -46,7 +38,7 @@ bool translateJetAlter(const Tokens& tokens, JetTranslation& result)
     if (i >= tokens.size() || !isJetName(tokens[i]))
         return false;
     const JetToken columnToken = tokens[i];
-    QString type = concat(tokens, i + 1, tokens.size()).trimmed();
+    QString type = jetText(tokens, i + 1, tokens.size()).trimmed();
     while (type.endsWith(u';'))
         type = type.chopped(1).trimmed();
     if (type.isEmpty())

@@ -74,6 +74,14 @@ bool isJetPunct(const JetTokens& tokens, qsizetype i, QChar c)
     return i >= 0 && i < tokens.size() && tokens[i].type == JetTokenType::Punct && tokens[i].text == c;
 }
 
+QString jetText(const JetTokens& tokens, qsizetype from, qsizetype to)
+{
+    QString out;
+    for (qsizetype i = from; i < to; ++i)
+        out += tokens[i].text;
+    return out;
+}
+
 qsizetype skipJetSpace(const JetTokens& tokens, qsizetype i)
 {
     while (i < tokens.size() && tokens[i].type == JetTokenType::Space)

@@ -19,6 +19,8 @@ bool isJetWord(const JetToken& t, const char* word);
 bool isJetPunct(const JetTokens& tokens, qsizetype i, QChar c);
 // Index of the next token at or after i that is not a blank; tokens.size() when none.
 qsizetype skipJetSpace(const JetTokens& tokens, qsizetype i);
+// The statement text of tokens [from, to).
+QString jetText(const JetTokens& tokens, qsizetype from, qsizetype to);
 qsizetype previousJetNonSpace(const JetTokens& tokens, qsizetype i);
 bool isJetName(const JetToken& t);
 // The bare name of a word, [bracketed] or `quoted` name token.

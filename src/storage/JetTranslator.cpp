@@ -13,14 +13,6 @@ namespace {
 using Tokens = JetTokens;
 using TT = JetTokenType;
 
-QString concat(const Tokens& tokens, qsizetype from, qsizetype to)
-{
-    QString out;
-    for (qsizetype i = from; i < to; ++i)
-        out += tokens[i].text;
-    return out;
-}
-
 bool isClosedLiteral(const JetToken& t)
 {
     const QString& s = t.text;
@@ -224,7 +216,7 @@ bool Translator::word(qsizetype& i)
         out += w.text;
         qsizetype k = next;
         if (k < t.size() && (isJetWord(t[k], "distinct") || isJetWord(t[k], "all"))) {
-            out += concat(t, i + 1, k + 1);
+            out += jetText(t, i + 1, k + 1);
             i = k;
             k = skipJetSpace(t, k + 1);
         }
@@ -242,7 +234,7 @@ bool Translator::word(qsizetype& i)
         }
         levels.append(level);
     } else if ((isJetWord(w, "group") || isJetWord(w, "order")) && isJetWord(t.value(next), "by")) {
-        out += concat(t, i, next + 1);
+        out += jetText(t, i, next + 1);
         i = next;
         if (!levels.isEmpty() && levels.last().depth == depth) {
             SelectLevel& level = levels.last();
@@ -251,7 +243,7 @@ bool Translator::word(qsizetype& i)
             } else {
                 level.ordered = true;
                 if (level.groupFrom >= 0 && level.groupTo < 0)
-                    level.groupTo = out.size() - concat(t, prev + 1, next + 1).size();
+                    level.groupTo = out.size() - jetText(t, prev + 1, next + 1).size();
             }
         }
     } else if (isJetWord(w, "having")) {
