@@ -18,7 +18,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "smoke: $*"; cat "$work/marovell.log" 2>/dev/null || true; exit 1; }
+fail() {
+  echo "smoke: $*"
+  for log in marovell xvfb openbox; do
+    [ -s "$work/$log.log" ] && { echo "--- $log.log"; cat "$work/$log.log"; }
+  done
+  exit 1
+}
 
 # Waits up to $1 seconds for the command that follows to succeed.
 wait_for() {
@@ -31,13 +37,24 @@ wait_for() {
 }
 
 # Xvfb picks a free display itself and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: without it the server resets whenever its last client leaves, and
+# a client connecting during that reset is turned away.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 wait_for 20 grep -q . "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$work/display")"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
+# xprop succeeds on any display it reaches; the window manager is up once the
+# property names its check window.
+wm_running() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK) == *'window id'* ]]; }
+# Without a window manager the keys still reach a window given the focus directly.
+if wait_for 20 wm_running; then
+  activate() { xdotool windowactivate --sync "$1"; }
+else
+  echo "smoke: the window manager did not start; focusing windows directly"
+  activate() { xdotool windowfocus --sync "$1"; }
+fi
 
 unset QT_QPA_PLATFORM
 export CUPS_SERVER="$work/no-print-server"
@@ -51,7 +68,7 @@ window_shown() { [ -n "$(find_window "$1")" ]; }
 
 wait_for 20 window_shown 'Marovell 3.2' || fail "the order form did not appear"
 form=$(find_window 'Marovell 3.2')
-xdotool windowactivate --sync "$form"
+activate "$form"
 
 xdotool type --delay 20 "hs"
 xdotool key Return                      # asks the quantity
@@ -61,11 +78,11 @@ xdotool type --delay 20 "2"
 xdotool key Return
 wait_for 10 bash -c "! xdotool search --onlyvisible --name '菜品选择' | grep -q ." \
   || fail "the quantity prompt did not close"
-xdotool windowactivate --sync "$form"
+activate "$form"
 xdotool key F12                         # settles and opens the print dialog
 wait_for 10 window_shown '^(打印|Print)$' || fail "no print dialog"
 dialog=$(find_window '^(打印|Print)$')
-xdotool windowactivate --sync "$dialog"
+activate "$dialog"
 xdotool key Return                      # print into the file
 wait_for 20 test -s "$work/print.pdf" || fail "no receipt was printed"
 wait_for 10 bash -c "! xwininfo -id $dialog | grep -q IsViewable" || fail "the print dialog did not close"
