@@ -1,10 +1,12 @@
 #include "common/Dialogs.h"
+#include "common/TypeAhead.h"
 
 #include <QDoubleValidator>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -46,22 +48,29 @@ public:
     std::optional<QString> prompt(QWidget* parent, const QString& title, const QString& label,
                                   const QString& initial, bool numeric) override
     {
-        QInputDialog dialog(parent);
-        dialog.setWindowTitle(title);
-        dialog.setLabelText(label);
-        dialog.setInputMode(QInputDialog::TextInput);
-        dialog.setTextValue(initial);
+        // On the heap: the parent may delete it while it runs.
+        const QPointer<QInputDialog> dialog = new QInputDialog(parent);
+        dialog->setWindowTitle(title);
+        dialog->setLabelText(label);
+        dialog->setInputMode(QInputDialog::TextInput);
+        dialog->setTextValue(initial);
         if (numeric) {
-            if (auto* edit = dialog.findChild<QLineEdit*>()) {
-                auto* validator = new QDoubleValidator(&dialog);
+            if (auto* edit = dialog->findChild<QLineEdit*>()) {
+                auto* validator = new QDoubleValidator(dialog);
                 validator->setNotation(QDoubleValidator::StandardNotation);
                 validator->setLocale(QLocale::c());
                 edit->setValidator(validator);
             }
         }
-        if (dialog.exec() != QDialog::Accepted)
+        // Keys typed right after the one that opened the prompt belong to it.
+        const bool accepted = execWithTypeAhead(*dialog) == QDialog::Accepted;
+        if (!dialog)
             return std::nullopt;
-        return dialog.textValue();
+        const QString text = dialog->textValue();
+        delete dialog;
+        if (!accepted)
+            return std::nullopt;
+        return text;
     }
 
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override

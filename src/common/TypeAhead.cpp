@@ -1,0 +1,126 @@
+#include "common/TypeAhead.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWindow>
+#include <memory>
+
+namespace {
+
+// Stands in for Qt's application modality while one dialog runs. Only the
+// innermost one acts, so a nested dialog takes the keys from its outer one too.
+class EmulatedModality final : public QObject {
+public:
+    // After the dialog is shown, so its window exists.
+    EmulatedModality(QDialog& dialog, QEventLoop& loop)
+        : m_dialog(&dialog), m_window(dialog.windowHandle()), m_loop(loop), m_outer(s_innermost)
+    {
+        s_innermost = this;
+        qApp->installEventFilter(this);
+    }
+    ~EmulatedModality() override { s_innermost = m_outer; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (this != s_innermost || !m_dialog)
+            return false;
+        switch (event->type()) {
+        case QEvent::Hide:
+            // Enter, Esc, the close button and hide() all end here; a window
+            // system hide (minimised) does not.
+            if (watched == m_dialog && !event->spontaneous())
+                m_loop.quit();
+            return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (!isOtherWindow(watched))
+                return false;
+            forwardKey(static_cast<QKeyEvent*>(event));
+            return true;
+        case QEvent::ShortcutOverride:
+            // Accepted, so the other window's shortcuts leave the key alone.
+            if (!isOtherWindow(watched))
+                return false;
+            event->accept();
+            return true;
+        case QEvent::Shortcut:
+            return !ownedByDialog(watched);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!isOtherWindow(watched))
+                return false;
+            m_dialog->raise();
+            m_dialog->activateWindow();
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return isOtherWindow(watched);
+        case QEvent::Close:
+            // The window manager's close button on another window.
+            if (!watched->isWindowType() || !event->spontaneous() || ownedByDialog(watched))
+                return false;
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The dialog, its children and the windows it opened (menus, pop-ups).
+    bool ownedByDialog(QObject* object) const
+    {
+        for (QObject* o = object; o; o = o->parent())
+            if (o == m_dialog)
+                return true;
+        auto* window = qobject_cast<QWindow*>(object);
+        for (; window; window = window->transientParent())
+            if (window == m_window)
+                return true;
+        return false;
+    }
+
+    bool isOtherWindow(QObject* object) const
+    {
+        return (object->isWidgetType() || object->isWindowType()) && !ownedByDialog(object);
+    }
+
+    // Where the key would have gone had the dialog had the keyboard already.
+    void forwardKey(const QKeyEvent* key)
+    {
+        QWidget* target = m_dialog->focusWidget() ? m_dialog->focusWidget() : m_dialog.data();
+        const std::unique_ptr<QKeyEvent> copy(key->clone());
+        QCoreApplication::sendEvent(target, copy.get());
+    }
+
+    QPointer<QDialog> m_dialog;
+    // Kept apart: the dialog may be half destroyed when its parent deletes it.
+    QPointer<QWindow> m_window;
+    QEventLoop& m_loop;
+    EmulatedModality* m_outer;
+    static inline EmulatedModality* s_innermost = nullptr;
+};
+
+} // namespace
+
+int execWithTypeAhead(QDialog& dialog)
+{
+    const QPointer<QDialog> alive(&dialog);
+    const QPointer<QWidget> parent = dialog.parentWidget();
+    QEventLoop loop;
+    QObject::connect(&dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    {
+        dialog.setWindowModality(Qt::NonModal);
+        dialog.show();
+        EmulatedModality modality(dialog, loop);
+        loop.exec();
+    }
+    if (parent && parent->isVisible())
+        parent->window()->activateWindow();
+    return alive ? dialog.result() : QDialog::Rejected;
+}
