@@ -186,15 +186,21 @@ bool Translator::formatCall(qsizetype& i)
     JetParameter p;
     p.text = value;
     const QString v = param(p);
+    // A bare year would be taken for the number 2024 against a date-time
+    // column's numeric affinity, and every text sorts above a number: the
+    // range would then hold all earlier years, or (for "<") no text at all.
+    // A control character keeps the bound a text and still below "2024-".
+    p.text = value + QChar(1);
+    const QString below = length == 4 ? param(p) : v;
     QString range;
     if (oper == u"=" || oper == u">=") {
-        range = column + QStringLiteral(">=") + v;
+        range = column + QStringLiteral(">=") + below;
         if (oper == u"=") {
             p.text = above;
             range += QStringLiteral(" and ") + column + u'<' + param(p);
         }
     } else if (oper == u"<") {
-        range = column + u'<' + v;
+        range = column + u'<' + below;
     } else {
         p.text = above;
         range = column + (oper == u">" ? QStringLiteral(">=") : QStringLiteral("<")) + param(p);

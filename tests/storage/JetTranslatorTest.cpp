@@ -42,7 +42,7 @@ const SqlCase sqlCases[] = {
     // grouped queries are asked for their groups in ascending order; a
     // format() compared with a date prefix also gets the matching time range
     {"select count(*),format(时间,'yyyy-mm'),sum(实付) from 存单 where format(时间,'yyyy')='2024'  group by format(时间,'yyyy-mm')",
-        "select count(*),jet_format(时间,'yyyy-mm'),sum(实付) from 存单 where (jet_format(时间,'yyyy')=?1 and 时间>=?1 and 时间<?2)  group by jet_format(时间,'yyyy-mm') order by jet_format(时间,'yyyy-mm')"},
+        "select count(*),jet_format(时间,'yyyy-mm'),sum(实付) from 存单 where (jet_format(时间,'yyyy')=?1 and 时间>=?2 and 时间<?3)  group by jet_format(时间,'yyyy-mm') order by jet_format(时间,'yyyy-mm')"},
     {"select count(*),sum(实付) from 存单 where format(时间,'yyyy-mm')>='2024-01'and format(时间,'yyyy-mm')<'2024-04' group by format(时间,'yyyy')",
         "select count(*),sum(实付) from 存单 where (jet_format(时间,'yyyy-mm')>=?1 and 时间>=?1)and (jet_format(时间,'yyyy-mm')<?2 and 时间<?2) group by jet_format(时间,'yyyy') order by jet_format(时间,'yyyy')"},
     {"select 菜名,count(*) from 存单详单 group by 菜名 having count(*)>1 order by 2 desc",

@@ -185,7 +185,7 @@ TEST(Schema, ADefaultGroupIsWrittenWholeOrNotAtAll)
 TEST(Schema, HistoryAndReportIndexesAreBuiltAndGiveTheSameAnswers)
 {
     TestDataFolder data;
-    for (const char* index : {"存单时间金额", "存单编号金额", "存单外卖", "详单时间金额"})
+    for (const char* index : {"存单时间金额", "存单编号金额", "存单外卖", "详单时间金额", "详单菜名时间"})
         EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from sqlite_master where type='index' and name='")
                               + QString::fromUtf8(index) + u'\''),
                   QStringLiteral("1"))
@@ -200,5 +200,9 @@ TEST(Schema, HistoryAndReportIndexesAreBuiltAndGiveTheSameAnswers)
     EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单 where format(时间,'yyyy-mm-dd')<='2024-02-01'")),
               QStringLiteral("2"));
     EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单 where format(时间,'yyyy')>'2024'")), QStringLiteral("1"));
+    // a bare year must not be compared as a number with the stored texts
+    EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单 where format(时间,'yyyy')<'2025'")), QStringLiteral("2"));
+    EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单 where format(时间,'yyyy')>='2025'")), QStringLiteral("1"));
+    EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单 where format(时间,'yyyy')<='2024'")), QStringLiteral("2"));
     EXPECT_EQ(data.scalar(QStringLiteral("select sum(合计) from 存单 where 地址 <> ''")), QStringLiteral("60"));
 }
