@@ -139,10 +139,12 @@ QString PadTwo(const QString& text) { return text.rightJustified(2, u'0'); }
 IncomeReport BuildYearIncome(ReportStore& store, const QString& year)
 {
     IncomeReport report = startPeriodReport(year + QStringLiteral("年 年报表"), kYearWords);
-    const ReportStore::Totals totals = store.YearIncomeTotals(year);
+    // The months hold every order of the year, so their sums are the year's
+    // totals: one pass over the year's orders instead of two.
+    const QVector<ReportStore::PeriodRow> rows = store.YearIncomeByMonth(year);
+    const ReportStore::Totals totals = ReportStore::SumOf(rows);
     if (totals.count == 0)
         return report;
-    const QVector<ReportStore::PeriodRow> rows = store.YearIncomeByMonth(year);
     fillPeriodRows(report, totals, rows, 17, 12, kYearWords);
     report.chartBytes = pieChart(rows, year + QStringLiteral("年 年收入参考"), year + QStringLiteral("年 开单数量参考"),
                                  140, 210, true);

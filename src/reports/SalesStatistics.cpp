@@ -83,13 +83,16 @@ SalesReport BuildYearSales(ReportStore& store, const QString& filter, const QStr
 {
     const QString title = year + QStringLiteral("年 ") + item + QStringLiteral("销售表");
     const QStringList header{QStringLiteral("月份"), QStringLiteral("销售数量"), QStringLiteral("销售金额")};
-    const ReportStore::Totals totals = store.YearSalesTotals(filter, year);
+    // The months hold every line of the year, so their sums are the year's
+    // totals: one pass over the year's lines instead of two.
+    const QVector<ReportStore::PeriodRow> months = store.YearSalesByMonth(filter, year);
+    const ReportStore::Totals totals = ReportStore::SumOf(months);
     if (totals.count == 0) {
         SalesReport report = startReport(title, header);
         report.chart = SalesReport::Chart::Cleared;
         return report;
     }
-    return periodReport(title, header, totals, store.YearSalesByMonth(filter, year), u'月',
+    return periodReport(title, header, totals, months, u'月',
                         year + QStringLiteral("年 ") + item + QStringLiteral("销售参考数据"));
 }
 

@@ -26,6 +26,31 @@ ReportStore::Totals ReportStore::totals(const QString& statement)
     return result;
 }
 
+ReportStore::Totals ReportStore::SumOf(const QVector<PeriodRow>& rows)
+{
+    Totals sum;
+    for (const PeriodRow& row : rows) {
+        sum.count += row.count;
+        sum.sum += row.sum;
+    }
+    return sum;
+}
+
+// A year's months one query each: each reads its own range of the time
+// index, where one grouped query would sort the whole year's rows by month.
+QVector<ReportStore::PeriodRow> ReportStore::byMonth(const QString& year,
+                                                     const std::function<Totals(const QString&)>& monthTotals)
+{
+    QVector<PeriodRow> rows;
+    for (int month = 1; month <= 12; ++month) {
+        const QString yearMonth = year + u'-' + QString::number(month).rightJustified(2, u'0');
+        const Totals totals = monthTotals(yearMonth);
+        if (totals.count > 0)
+            rows.append({yearMonth, totals.count, totals.sum});
+    }
+    return rows;
+}
+
 QVector<ReportStore::PeriodRow> ReportStore::periods(const QString& statement, int periodField,
                                                      int countField, int sumField)
 {
@@ -40,25 +65,15 @@ QVector<ReportStore::PeriodRow> ReportStore::periods(const QString& statement, i
     return rows;
 }
 
-ReportStore::Totals ReportStore::YearIncomeTotals(const QString& year)
-{
-    return totals(QStringLiteral("select count(*),sum(实付) from 存单 where format(时间,'yyyy')='") + year
-                  + QStringLiteral("'  group by format(时间,'yyyy')"));
-}
-
 QVector<ReportStore::PeriodRow> ReportStore::YearIncomeByMonth(const QString& year)
 {
-    return periods(QStringLiteral("select count(*),format(时间,'yyyy-mm'),sum(实付) from 存单 where "
-                                  "format(时间,'yyyy')='")
-                       + year + QStringLiteral("'  group by format(时间,'yyyy-mm')"),
-                   1, 0, 2);
+    return byMonth(year, [this](const QString& yearMonth) { return MonthIncomeTotals(yearMonth); });
 }
 
 ReportStore::Totals ReportStore::QuarterIncomeTotals(const QString& start, const QString& stop)
 {
     return totals(QStringLiteral("select count(*),sum(实付) from 存单 where format(时间,'yyyy-mm')>='") + start
-                  + QStringLiteral("'and format(时间,'yyyy-mm')<'") + stop
-                  + QStringLiteral("' group by format(时间,'yyyy')"));
+                  + QStringLiteral("'and format(时间,'yyyy-mm')<'") + stop + u'\'');
 }
 
 QVector<ReportStore::PeriodRow> ReportStore::QuarterIncomeByMonth(const QString& start, const QString& stop)
@@ -73,7 +88,7 @@ QVector<ReportStore::PeriodRow> ReportStore::QuarterIncomeByMonth(const QString&
 ReportStore::Totals ReportStore::MonthIncomeTotals(const QString& yearMonth)
 {
     return totals(QStringLiteral("select count(*),sum(实付) from 存单  where format(时间,'yyyy-mm')='")
-                  + yearMonth + QStringLiteral("'  group by format(时间,'yyyy')"));
+                  + yearMonth + u'\'');
 }
 
 QVector<ReportStore::PeriodRow> ReportStore::MonthIncomeByDay(const QString& yearMonth)
@@ -108,26 +123,15 @@ QString ReportStore::SalesFilter(const QString& itemName)
     return QStringLiteral("菜名='") + sqlText(itemName) + QStringLiteral("'and");
 }
 
-ReportStore::Totals ReportStore::YearSalesTotals(const QString& filter, const QString& year)
-{
-    return totals(QStringLiteral("select count(*),sum(小计) from 存单详单 where ") + filter
-                  + QStringLiteral(" format(销售时间,'yyyy')='") + year
-                  + QStringLiteral("'  group by format(销售时间,'yyyy')"));
-}
-
 QVector<ReportStore::PeriodRow> ReportStore::YearSalesByMonth(const QString& filter, const QString& year)
 {
-    return periods(QStringLiteral("select format(销售时间,'yyyy-mm'),count(*),sum(小计) from 存单详单 where ")
-                       + filter + QStringLiteral(" format(销售时间,'yyyy')='") + year
-                       + QStringLiteral("'  group by format(销售时间,'yyyy-mm')"),
-                   0, 1, 2);
+    return byMonth(year, [this, &filter](const QString& yearMonth) { return MonthSalesTotals(filter, yearMonth); });
 }
 
 ReportStore::Totals ReportStore::MonthSalesTotals(const QString& filter, const QString& yearMonth)
 {
     return totals(QStringLiteral("select count(*),sum(小计) from 存单详单 where ") + filter
-                  + QStringLiteral(" format(销售时间,'yyyy-mm')='") + yearMonth
-                  + QStringLiteral("'  group by format(销售时间,'yyyy')"));
+                  + QStringLiteral(" format(销售时间,'yyyy-mm')='") + yearMonth + u'\'');
 }
 
 QVector<ReportStore::PeriodRow> ReportStore::MonthSalesByDay(const QString& filter, const QString& yearMonth)

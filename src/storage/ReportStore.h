@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class Database;
 
 // The report queries: they only read 存单 and 存单详单. A query that fails
@@ -33,9 +35,11 @@ public:
         double amount = 0;
     };
 
+    // The totals of a set of periods.
+    static Totals SumOf(const QVector<PeriodRow>& rows);
+
     // Income of 存单 (sum of 实付). Year Y; quarter months from start up to,
     // not including, stop (both yyyy-mm); month ym (yyyy-mm); day Dt (2016年5月3日).
-    Totals YearIncomeTotals(const QString& year);
     QVector<PeriodRow> YearIncomeByMonth(const QString& year);
     Totals QuarterIncomeTotals(const QString& start, const QString& stop);
     QVector<PeriodRow> QuarterIncomeByMonth(const QString& start, const QString& stop);
@@ -49,7 +53,6 @@ public:
     static QString SalesFilter(const QString& itemName);
 
     // Line sales of 存单详单 (sum of 小计), under a SalesFilter fragment.
-    Totals YearSalesTotals(const QString& filter, const QString& year);
     QVector<PeriodRow> YearSalesByMonth(const QString& filter, const QString& year);
     Totals MonthSalesTotals(const QString& filter, const QString& yearMonth);
     QVector<PeriodRow> MonthSalesByDay(const QString& filter, const QString& yearMonth);
@@ -59,6 +62,8 @@ public:
 private:
     // count in field countField, sum in sumField of the first row.
     Totals totals(const QString& statement);
+    // The months of `year` that have rows, in order, each from monthTotals(yyyy-mm).
+    QVector<PeriodRow> byMonth(const QString& year, const std::function<Totals(const QString&)>& monthTotals);
     // Rows in ascending period order, whatever order the engine returns.
     QVector<PeriodRow> periods(const QString& statement, int periodField, int countField, int sumField);
 

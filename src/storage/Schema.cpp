@@ -18,13 +18,15 @@
 namespace {
 
 // Indexes beyond the template's: the history's pages, count and sums, the
-// reports' periods and the customer lookups and searches each read one of these alone.
+// reports' periods, one item's sales and the customer lookups and searches
+// each read one of these alone.
 const char* const indexes[] = {
     "CREATE INDEX IF NOT EXISTS 存单时间金额 ON 存单 (时间, 实付, 合计)",
     "CREATE INDEX IF NOT EXISTS 存单编号金额 ON 存单 (ID, 实付, 合计)",
     "CREATE INDEX IF NOT EXISTS 存单电话 ON 存单 (电话)",
     "CREATE INDEX IF NOT EXISTS 存单外卖 ON 存单 (ID, 实付, 合计) WHERE 地址 <> ''",
     "CREATE INDEX IF NOT EXISTS 详单时间金额 ON 存单详单 (销售时间, 菜名, 小计, 数量)",
+    "CREATE INDEX IF NOT EXISTS 详单菜名时间 ON 存单详单 (菜名, 销售时间, 小计)",
     "CREATE INDEX IF NOT EXISTS 客户姓名 ON 客户 (姓名)",
 };
 // Covered by the wider indexes above.
