@@ -7,6 +7,11 @@
 #include "app/Program.h"
 #include "order/OrderForm.h"
 #include "common/Numbers.h"
+#include "history/PagedListing.h"
+#include "reports/IncomeReports.h"
+#include "reports/SalesStatistics.h"
+#include "storage/OrderStore.h"
+#include "storage/ReportStore.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -30,38 +35,38 @@ Database& orders()
     return db;
 }
 
-// One history page load: the count and sums, then the page, every field read as the list does.
+// The history list's paging over the store, as the window pages.
+class StorePages final : public PagedListing::Source {
+public:
+    StorePages(OrderStore& store, const QString& filter) : m_store(store), m_filter(filter) {}
+    int CountRows() override { return m_store.CountHistory(m_filter).count; }
+    void StartPage(int) override {}
+    void FetchPage(int upper, int take) override { rows = m_store.ReadHistoryPage(m_filter, upper, take).size(); }
+    qsizetype rows = 0;
+
+private:
+    OrderStore& m_store;
+    QString m_filter;
+};
+
+// One history page load: the count and sums, then the first, middle or last page.
 void historyPage(benchmark::State& state, const QString& filter, int whichPage)
 {
-    Database& db = orders();
-    const QString where = filter.isEmpty() ? QString() : u8(" where") + filter.mid(4);
+    OrderStore store(orders());
+    StorePages pages(store, filter);
+    PagedListing listing(pages);
+    const int count = store.CountHistory(filter).count;
+    const int middle = (PagedListing::PageCountFor(count) + 1) / 2;
     for (auto _ : state) {
-        if (!db.openQuery(u8("select count(*),sum(实付),sum(合计) from 存单") + where)) {
-            state.SkipWithError("count");
-            return;
-        }
-        const int count = db.integer(0);
-        benchmark::DoNotOptimize(db.number(1) + db.number(2));
-        db.closeQuery();
-        const int pages = (count + 199) / 200;
-        const int page = whichPage == 0 ? 1 : whichPage == 1 ? (pages + 1) / 2 : pages;
-        const int upper = page * 200;
-        const int take = count < upper ? 200 - (upper - count) : 200;
-        const QString inner = filter.isEmpty() ? QString() : u8(" where") + filter.mid(4);
-        const QString query = u8("select top ") + QString::number(take) + u8(" * from (select top ")
-            + QString::number(upper) + u8(" * from 存单") + inner + u8(" order by [id])order by [id] desc");
-        if (!db.openQuery(query)) {
+        int requested = whichPage == 0 ? 1 : whichPage == 1 ? middle : -1;
+        listing.Load(requested);
+        if (pages.rows == 0) {
             state.SkipWithError("page");
             return;
         }
-        int rows = 0;
-        for (; !db.atEnd(); db.moveNext(), ++rows)
-            for (const char* column : {"ID", "编号", "时间", "合计", "实付", "桌号", "电话", "姓名", "地址"})
-                benchmark::DoNotOptimize(db.text(u8(column)));
-        db.closeQuery();
-        state.counters["rows"] = rows;
-        state.counters["orders"] = count;
     }
+    state.counters["rows"] = pages.rows;
+    state.counters["orders"] = count;
 }
 
 const char* const pageNames[] = {"first", "middle", "last"};
@@ -83,47 +88,39 @@ void registerHistory()
                 ->Unit(benchmark::kMillisecond);
 }
 
-void readAll(benchmark::State& state, Database& db, const QString& query)
-{
-    if (!db.openQuery(query)) {
-        state.SkipWithError("query");
-        return;
-    }
-    for (; !db.atEnd(); db.moveNext())
-        for (int i = 0; i < db.columnCount(); ++i)
-            benchmark::DoNotOptimize(db.text(i));
-    db.closeQuery();
-}
-
+// The report windows' queries and figures through the store.
 void BM_IncomeReportYear(benchmark::State& state)
 {
-    Database& db = orders();
-    for (auto _ : state) {
-        readAll(state, db, u8("select count(*),sum(实付) from 存单 where format(时间,'yyyy')='2022'  group by format(时间,'yyyy')"));
-        readAll(state, db, u8("select count(*),format(时间,'yyyy-mm'),sum(实付) from 存单 where format(时间,'yyyy')='2022'  group by format(时间,'yyyy-mm')"));
-    }
+    ReportStore store(orders());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildYearIncome(store, u8("2022")).found);
 }
 BENCHMARK(BM_IncomeReportYear)->Unit(benchmark::kMillisecond);
 
 void BM_IncomeReportMonth(benchmark::State& state)
 {
-    Database& db = orders();
-    for (auto _ : state) {
-        readAll(state, db, u8("select count(*),sum(实付) from 存单  where format(时间,'yyyy-mm')='2022-06'  group by format(时间,'yyyy')"));
-        readAll(state, db, u8("select count(*),format(时间,'yyyy-mm-dd'),sum(实付) from 存单 where format(时间,'yyyy-mm')='2022-06' group by format(时间,'yyyy-mm-dd')"));
-    }
+    ReportStore store(orders());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildMonthIncome(store, u8("2022"), u8("6")).found);
 }
 BENCHMARK(BM_IncomeReportMonth)->Unit(benchmark::kMillisecond);
 
 void BM_SalesStatisticYear(benchmark::State& state)
 {
-    Database& db = orders();
-    for (auto _ : state) {
-        readAll(state, db, u8("select count(*),sum(小计) from 存单详单 where  format(销售时间,'yyyy')='2022'  group by format(销售时间,'yyyy')"));
-        readAll(state, db, u8("select format(销售时间,'yyyy-mm'),count(*),sum(小计) from 存单详单 where  format(销售时间,'yyyy')='2022'  group by format(销售时间,'yyyy-mm')"));
-    }
+    ReportStore store(orders());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildYearSales(store, QString(), u8("所有商品"), u8("2022")).found);
 }
 BENCHMARK(BM_SalesStatisticYear)->Unit(benchmark::kMillisecond);
+
+void BM_SalesStatisticYearOneItem(benchmark::State& state)
+{
+    ReportStore store(orders());
+    const QString item = u8("红烧排骨饭");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildYearSales(store, ReportStore::SalesFilter(item), item, u8("2022")).found);
+}
+BENCHMARK(BM_SalesStatisticYearOneItem)->Unit(benchmark::kMillisecond);
 
 // A writable copy of the generated database, made once per run.
 struct WritableOrders {
