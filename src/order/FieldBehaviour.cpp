@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QFocusEvent>
 #include <QTimer>
 
 namespace {
@@ -58,9 +59,13 @@ bool FieldBehaviour::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::FocusIn:
         if (m_selectOnFocus.contains(watched)) {
-            // Deferred so the click that gave the focus does not undo the selection.
+            // At once: a key typed right behind the one that moved the focus
+            // replaces the text instead of being selected away later.
             auto* edit = static_cast<QLineEdit*>(watched);
-            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+            edit->selectAll();
+            // The click that gave the focus places the cursor when it lands; select again after it.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                QTimer::singleShot(0, edit, &QLineEdit::selectAll);
         }
         break;
     default:

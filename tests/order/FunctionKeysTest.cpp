@@ -131,6 +131,25 @@ TEST_F(FunctionKeysTest, TheCodeBoxSelectsItsTextWheneverItGetsTheFocus)
     EXPECT_EQ(ui().编辑框_项目代号->text(), QStringLiteral("hs"));
 }
 
+// Keys typed ahead arrive in the same turn of the event loop as the key that
+// moved the focus; none of them may be selected away and overwritten.
+TEST_F(FunctionKeysTest, KeysTypedRightBehindAFocusKeyAllLand)
+{
+    ui().编辑框_项目代号->setText(QStringLiteral("005"));
+    ui().编辑框_电话->setText(QStringLiteral("old"));
+    const std::pair<int, QLineEdit*> keys[] = {{Qt::Key_F3, ui().编辑框_电话}, {Qt::Key_F1, ui().编辑框_项目代号}};
+    for (const auto& [key, box] : keys) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &up);
+        QTest::keyClick(QApplication::focusWidget(), '1');
+        QTest::qWait(FunctionKeys::kRepeatGapMs * 2);
+        QTest::keyClicks(box, QStringLiteral("38"));
+        EXPECT_EQ(box->text(), QStringLiteral("138")) << key;
+    }
+}
+
 TEST_F(FunctionKeysTest, F12InThePreviewSettlesTheOrderOnTheForm)
 {
     form->lines().AddLine(QStringLiteral("王老吉"), QStringLiteral("1"));
