@@ -50,7 +50,7 @@ bool translateJetAlter(const Tokens& tokens, JetTranslation& result)
         result.column = bareJetName(columnToken);
         result.type = type;
     } else {
-        const QString column = columnToken.type == TT::Word ? columnToken.text : sqlName(bareJetName(columnToken));
+        const QString column = columnToken.type == TT::Word ? columnToken.text.toString() : sqlName(bareJetName(columnToken));
         result.sql = QStringLiteral("ALTER TABLE ") + sqlName(table) + QStringLiteral(" ADD COLUMN ") + column
             + u' ' + jetDeclaredType(type);
     }

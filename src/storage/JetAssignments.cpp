@@ -43,14 +43,14 @@ qsizetype matchingParen(const Tokens& tokens, qsizetype open)
 
 } // namespace
 
-QHash<qsizetype, JetAssignment> jetAssignments(const JetTokens& tokens, const JetColumnTypes* types)
+QList<JetAssignment> jetAssignments(const JetTokens& tokens, const JetColumnTypes* types)
 {
-    QHash<qsizetype, JetAssignment> found;
+    QList<JetAssignment> found;
     qsizetype i = skipJetSpace(tokens, 0);
     if (i >= tokens.size())
         return found;
     const auto add = [&](const QString& table, const QString& column, qsizetype a, qsizetype b) {
-        found.insert(a, {b, column, types ? types->rule(table, column) : ColumnRule{}});
+        found.append({a, b, column, types ? types->rule(table, column) : ColumnRule{}});
     };
     if (isJetWord(tokens[i], "insert")) {
         i = skipJetSpace(tokens, i + 1);
@@ -80,6 +80,7 @@ QHash<qsizetype, JetAssignment> jetAssignments(const JetTokens& tokens, const Je
         if (close < 0)
             return found;
         const auto values = splitTopLevel(tokens, i + 1, close);
+        found.reserve(values.size());
         for (qsizetype v = 0; v < values.size() && v < columns.size(); ++v)
             add(table, columns[v], values[v].first, values[v].second);
     } else if (isJetWord(tokens[i], "update")) {

@@ -2,8 +2,10 @@
 
 namespace {
 
-bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c.unicode() > 127; }
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c.unicode() > 127; }
+// Any non-ASCII character counts as a letter; testing that first spares the
+// Unicode tables for Chinese names.
+bool isWordStart(QChar c) { return c.unicode() > 127 || c.isLetter() || c == u'_'; }
+bool isWordChar(QChar c) { return c.unicode() > 127 || c.isLetterOrNumber() || c == u'_'; }
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 } // namespace
@@ -58,7 +60,7 @@ JetTokens tokenizeJet(const QString& s)
             while (j < n && isWordChar(s[j]))
                 ++j;
         }
-        tokens.append({type, s.mid(i, j - i)});
+        tokens.append({type, QStringView(s).mid(i, j - i)});
         i = j;
     }
     return tokens;
@@ -66,20 +68,26 @@ JetTokens tokenizeJet(const QString& s)
 
 bool isJetWord(const JetToken& t, const char* word)
 {
-    return t.type == JetTokenType::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    // Most words differ in length: that check spares the case-blind compare.
+    const QLatin1StringView w(word);
+    return t.type == JetTokenType::Word && t.text.size() == w.size()
+        && t.text.compare(w, Qt::CaseInsensitive) == 0;
 }
 
 bool isJetPunct(const JetTokens& tokens, qsizetype i, QChar c)
 {
-    return i >= 0 && i < tokens.size() && tokens[i].type == JetTokenType::Punct && tokens[i].text == c;
+    return i >= 0 && i < tokens.size() && tokens[i].type == JetTokenType::Punct && tokens[i].text.size() == 1
+        && tokens[i].text.front() == c;
 }
 
 QString jetText(const JetTokens& tokens, qsizetype from, qsizetype to)
 {
-    QString out;
-    for (qsizetype i = from; i < to; ++i)
-        out += tokens[i].text;
-    return out;
+    if (from >= to)
+        return {};
+    // The tokens lie next to each other in the statement's text.
+    const QChar* begin = tokens[from].text.data();
+    const QChar* end = tokens[to - 1].text.data() + tokens[to - 1].text.size();
+    return QStringView(begin, end - begin).toString();
 }
 
 qsizetype skipJetSpace(const JetTokens& tokens, qsizetype i)
@@ -105,18 +113,21 @@ bool isJetName(const JetToken& t)
 QString bareJetName(const JetToken& t)
 {
     if (t.type == JetTokenType::Word)
-        return t.text;
-    QString inner = t.text.mid(1, t.text.size() - 2);
-    if (t.type == JetTokenType::Quoted)
-        inner.replace(t.text.left(1) + t.text.left(1), t.text.left(1));
+        return t.text.toString();
+    QString inner = t.text.mid(1, t.text.size() - 2).toString();
+    if (t.type == JetTokenType::Quoted) {
+        const QChar quote = t.text.front();
+        inner.replace(QString(2, quote), QString(quote));
+    }
     return inner;
 }
 
 QString jetLiteralText(const JetToken& t)
 {
-    QString inner = t.text.mid(1);
+    QStringView inner = t.text.mid(1);
     if (inner.endsWith(u'\''))
         inner.chop(1);
-    inner.replace(QLatin1String("''"), QLatin1String("'"));
-    return inner;
+    QString text = inner.toString();
+    text.replace(QLatin1String("''"), QLatin1String("'"));
+    return text;
 }

@@ -2,18 +2,21 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 // The tokens of a Jet statement; concatenating their texts gives it back.
 enum class JetTokenType { Literal, Bracket, Quoted, DateLiteral, Word, Number, Space, Punct };
 
 struct JetToken {
     JetTokenType type;
-    QString text; // the source text of the token, delimiters included
+    QStringView text; // the source text of the token, delimiters included
 };
 
 using JetTokens = QList<JetToken>;
 
+// The tokens view the statement's text: it must outlive them.
 JetTokens tokenizeJet(const QString& statement);
+JetTokens tokenizeJet(QString&&) = delete;
 
 bool isJetWord(const JetToken& t, const char* word);
 bool isJetPunct(const JetTokens& tokens, qsizetype i, QChar c);

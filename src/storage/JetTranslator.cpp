@@ -8,6 +8,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <charconv>
+
 namespace {
 
 using Tokens = JetTokens;
@@ -15,7 +18,7 @@ using TT = JetTokenType;
 
 bool isClosedLiteral(const JetToken& t)
 {
-    const QString& s = t.text;
+    const QStringView s = t.text;
     for (qsizetype i = 1; i < s.size(); ++i) {
         if (s[i] != u'\'')
             continue;
@@ -79,7 +82,7 @@ bool looksLikeDatePrefix(const QString& text, int length)
 
 class Translator {
 public:
-    Translator(const Tokens& tokens, const JetColumnTypes* types, JetTranslation& result)
+    Translator(const Tokens& tokens, qsizetype sourceSize, const JetColumnTypes* types, JetTranslation& result)
         : t(tokens), r(result), m_assign(jetAssignments(tokens, types))
     {
         const qsizetype first = skipJetSpace(t, 0);
@@ -88,6 +91,14 @@ public:
                 || isJetWord(t[first], "delete") || isJetWord(t[first], "with"));
         r.changesSchema = first < t.size()
             && (isJetWord(t[first], "create") || isJetWord(t[first], "alter") || isJetWord(t[first], "drop"));
+        // Placeholders are rarely longer than the literals they replace.
+        out.reserve(sourceSize + 16);
+        if (m_lift) {
+            qsizetype literals = 0;
+            for (const JetToken& tok : t)
+                literals += tok.type == TT::Literal || tok.type == TT::Number || tok.type == TT::DateLiteral;
+            r.params.reserve(literals);
+        }
     }
     bool run();
 
@@ -98,12 +109,16 @@ private:
         r.error = QStringLiteral("不支持的语句写法：") + why;
         return false;
     }
-    QString param(JetParameter p)
+    // Adds a parameter and writes its placeholder "?N" to `to`.
+    void param(JetParameter&& p, QString& to)
     {
-        r.params.append(p);
-        return u'?' + QString::number(r.params.size());
+        r.params.append(std::move(p));
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, r.params.size()).ptr;
+        to += u'?';
+        to += QLatin1StringView(digits, end - digits);
     }
-    bool numberParam(const QString& text, bool negative, JetParameter* p)
+    bool numberParam(QStringView text, bool negative, JetParameter* p)
     {
         bool ok = false;
         const qint64 whole = text.toLongLong(&ok);
@@ -144,7 +159,8 @@ private:
 
     const Tokens& t;
     JetTranslation& r;
-    QHash<qsizetype, JetAssignment> m_assign;
+    const QList<JetAssignment> m_assign;
+    qsizetype m_nextAssign = 0; // the first assignment not yet passed
     QHash<qsizetype, QString> m_suffix; // text emitted after a token
     bool m_lift = false;
     QString out;
@@ -164,7 +180,7 @@ bool Translator::formatCall(qsizetype& i)
     if (close >= t.size() || !isJetPunct(t, comma, u',') || !isJetPunct(t, close, u')') || !isJetName(t[col])
         || t[pat].type != TT::Literal || !isClosedLiteral(t[pat]))
         return false;
-    const QString column = t[col].type == TT::Word ? t[col].text : sqlName(bareJetName(t[col]));
+    const QString column = t[col].type == TT::Word ? t[col].text.toString() : sqlName(bareJetName(t[col]));
     const QString call = QStringLiteral("jet_format(") + column + u',' + t[pat].text + u')';
     const int length = prefixLength(jetLiteralText(t[pat]));
     qsizetype op = skipJetSpace(t, close + 1);
@@ -185,25 +201,32 @@ bool Translator::formatCall(qsizetype& i)
     const QString above = value + QChar(0xDBFF) + QChar(0xDFFF); // after every text starting with value
     JetParameter p;
     p.text = value;
-    const QString v = param(p);
+    QString v;
+    param(JetParameter(p), v);
     // A bare year would be taken for the number 2024 against a date-time
     // column's numeric affinity, and every text sorts above a number: the
     // range would then hold all earlier years, or (for "<") no text at all.
     // A control character keeps the bound a text and still below "2024-".
     p.text = value + QChar(1);
-    const QString below = length == 4 ? param(p) : v;
+    QString below = v;
+    if (length == 4) {
+        below.clear();
+        param(JetParameter(p), below);
+    }
     QString range;
     if (oper == u"=" || oper == u">=") {
         range = column + QStringLiteral(">=") + below;
         if (oper == u"=") {
             p.text = above;
-            range += QStringLiteral(" and ") + column + u'<' + param(p);
+            range += QStringLiteral(" and ") + column + u'<';
+            param(std::move(p), range);
         }
     } else if (oper == u"<") {
         range = column + u'<' + below;
     } else {
         p.text = above;
-        range = column + (oper == u">" ? QStringLiteral(">=") : QStringLiteral("<")) + param(p);
+        range = column + (oper == u">" ? QStringLiteral(">=") : QStringLiteral("<"));
+        param(std::move(p), range);
     }
     out += u'(' + call + oper + v + QStringLiteral(" and ") + range + u')';
     i = lit;
@@ -232,9 +255,10 @@ bool Translator::word(qsizetype& i)
                 const qsizetype after = skipJetSpace(t, number + 1);
                 if (after < t.size() && isJetWord(t[after], "percent"))
                     return refuse(QStringLiteral("top n percent"));
-                level.limit = t[number].text;
+                level.limit = t[number].text.toString();
                 // Keep the blank before "top", drop "top N" and the blanks after it.
-                out += t[i + 1].type == TT::Space ? t[i + 1].text : QString();
+                if (t[i + 1].type == TT::Space)
+                    out += t[i + 1].text;
                 i = after - 1;
             }
         }
@@ -264,7 +288,8 @@ bool Translator::word(qsizetype& i)
     } else if (isJetWord(w, "delete") && isJetPunct(t, next, u'*')) {
         const qsizetype from = skipJetSpace(t, next + 1);
         if (from < t.size() && isJetWord(t[from], "from")) {
-            out += w.text + u' ';
+            out += w.text;
+            out += u' ';
             i = from - 1;
         } else {
             out += w.text;
@@ -276,7 +301,7 @@ bool Translator::word(qsizetype& i)
             JetParameter p;
             p.kind = JetParameter::Kind::Date;
             p.text = jetLiteralText(t[lit]);
-            out += param(p);
+            param(std::move(p), out);
             i = close;
         } else {
             out += QStringLiteral("jet_cdate");
@@ -298,9 +323,10 @@ bool Translator::run()
 {
     for (qsizetype i = 0; i < t.size(); ++i) {
         const JetToken& tok = t[i];
-        const auto target = m_assign.constFind(i);
-        if (target != m_assign.cend()) {
-            const JetAssignment& a = *target;
+        while (m_nextAssign < m_assign.size() && m_assign[m_nextAssign].first < i)
+            ++m_nextAssign;
+        if (m_nextAssign < m_assign.size() && m_assign[m_nextAssign].first == i) {
+            const JetAssignment& a = m_assign[m_nextAssign];
             const bool negative = isJetPunct(t, i, u'-') && skipJetSpace(t, i + 1) == a.last;
             const qsizetype single = negative ? a.last : i;
             JetParameter p;
@@ -308,19 +334,19 @@ bool Translator::run()
             p.rule = a.rule;
             if (m_lift && single == a.last && t[single].type == TT::Literal && isClosedLiteral(t[single])) {
                 p.text = jetLiteralText(t[single]);
-                out += param(p);
+                param(std::move(p), out);
                 i = a.last;
                 continue;
             }
             if (m_lift && single == a.last && t[single].type == TT::Number && numberParam(t[single].text, negative, &p)) {
-                out += param(p);
+                param(std::move(p), out);
                 i = a.last;
                 continue;
             }
             if (m_lift && single == a.last && t[single].type == TT::DateLiteral) {
                 p.kind = JetParameter::Kind::Date;
-                p.text = t[single].text.mid(1, t[single].text.size() - 2);
-                out += param(p);
+                p.text = t[single].text.mid(1, t[single].text.size() - 2).toString();
+                param(std::move(p), out);
                 i = a.last;
                 continue;
             }
@@ -342,9 +368,9 @@ bool Translator::run()
         case TT::DateLiteral: {
             JetParameter p;
             p.kind = JetParameter::Kind::Date;
-            p.text = tok.text.mid(1, tok.text.size() - 2);
+            p.text = tok.text.mid(1, tok.text.size() - 2).toString();
             if (m_lift)
-                out += param(p);
+                param(std::move(p), out);
             else
                 out += QStringLiteral("jet_cdate(") + sqlLiteral(p.text) + u')';
             break;
@@ -355,7 +381,7 @@ bool Translator::run()
             if (m_lift && isClosedLiteral(tok) && tok.text != QLatin1String("''")) {
                 JetParameter p;
                 p.text = jetLiteralText(tok);
-                out += param(p);
+                param(std::move(p), out);
             } else {
                 out += tok.text;
             }
@@ -363,7 +389,7 @@ bool Translator::run()
         case TT::Number: {
             JetParameter p;
             if (m_lift && !isColumnPosition(i) && numberParam(tok.text, false, &p))
-                out += param(p);
+                param(std::move(p), out);
             else
                 out += tok.text;
             break;
@@ -407,16 +433,17 @@ bool Translator::run()
 
 JetTranslation translateJet(const QString& jetStatement, const JetColumnTypes* types)
 {
-    const QString page = jetStatement.contains(QLatin1String("top"), Qt::CaseInsensitive)
-        ? nearerEndPage(jetStatement)
-        : QString();
-    if (!page.isEmpty())
-        return translateJet(page, types);
-    JetTranslation result;
     const Tokens tokens = tokenizeJet(jetStatement);
+    // A page query has the word "top"; most statements are spared the pattern.
+    if (std::any_of(tokens.cbegin(), tokens.cend(), [](const JetToken& tok) { return isJetWord(tok, "top"); })) {
+        const QString page = nearerEndPage(jetStatement);
+        if (!page.isEmpty())
+            return translateJet(page, types);
+    }
+    JetTranslation result;
     if (translateJetAlter(tokens, result))
         return result;
-    Translator(tokens, types, result).run();
+    Translator(tokens, jetStatement.size(), types, result).run();
     if (result.kind == JetTranslation::Kind::Refused) {
         result.sql.clear();
         result.params.clear();
