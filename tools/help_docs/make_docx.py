@@ -8,12 +8,14 @@ The sources understand a small subset of Markdown, enough for a user guide:
   - bullet item      1. numbered item (a run of them is one list, counting from 1)
   > note paragraph   | table | row |  (the first row is the header; |---| lines are skipped)
   `key or name`      **bold**
+  ![caption](images/name.png)   a picture on a line of its own, scaled to the page width
 Consecutive text lines form one paragraph; a blank line ends it.
 
 The output is byte-for-byte repeatable: every zip entry carries a fixed date.
 """
 
 import re
+import struct
 import sys
 import zipfile
 from pathlib import Path
@@ -35,6 +37,7 @@ CONTENT_TYPES = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
 <Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
 <Default Extension="xml" ContentType="application/xml"/>
+<Default Extension="png" ContentType="image/png"/>
 <Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>
 <Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>
 <Override PartName="/word/numbering.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"/>
@@ -47,11 +50,15 @@ PACKAGE_RELS = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Relationship Id="rId2" Type="http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties" Target="docProps/core.xml"/>
 </Relationships>"""
 
-DOCUMENT_RELS = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+def document_relationships(pictures):
+    """The styles, the numbering and one relationship per picture (rIdImg1, rIdImg2, ...)."""
+    images = "".join(f'<Relationship Id="rIdImg{n}" Type="{OFFICE_REL}/image" Target="media/{name}"/>\n'
+                     for n, name in enumerate(pictures, 1))
+    return f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Relationships xmlns="{PKG_REL_NS}">
 <Relationship Id="rId1" Type="{OFFICE_REL}/styles" Target="styles.xml"/>
 <Relationship Id="rId2" Type="{OFFICE_REL}/numbering" Target="numbering.xml"/>
-</Relationships>"""
+{images}</Relationships>"""
 
 
 def core_properties(title):
@@ -88,6 +95,7 @@ STYLES = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 {paragraph_style("Title", "Title", 40, bold=True, after=360, center=True)}
 {paragraph_style("Heading1", "heading 1", 32, bold=True, before=360, after=160, outline=0)}
 {paragraph_style("Heading2", "heading 2", 26, bold=True, before=240, after=120, outline=1)}
+{paragraph_style("Caption", "caption", 20, after=240, center=True)}
 {paragraph_style("ListParagraph", "List Paragraph", 22, after=60, extra_ppr='<w:ind w:left="720"/>')}
 {paragraph_style("Note", "Note", 22, before=120, after=120,
                  extra_ppr='<w:pBdr><w:left w:val="single" w:sz="18" w:space="8" w:color="808080"/></w:pBdr>'
@@ -173,13 +181,49 @@ def table(rows):
             "<w:p/>")  # Word needs a paragraph between a table and whatever follows it
 
 
+EMU_PER_PIXEL = 9525  # at 96 dpi
+PAGE_WIDTH_EMU = 9026 * 635  # the text width between the margins, in EMU
+
+
+def png_size(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    return struct.unpack(">II", data[16:24])
+
+
+def picture(number, data, caption):
+    """An inline picture, shrunk to the text width when it is wider, then its caption."""
+    width, height = png_size(data)
+    cx, cy = width * EMU_PER_PIXEL, height * EMU_PER_PIXEL
+    if cx > PAGE_WIDTH_EMU:
+        cx, cy = PAGE_WIDTH_EMU, cy * PAGE_WIDTH_EMU // cx
+    pic_ns = "http://schemas.openxmlformats.org/drawingml/2006/picture"
+    drawing = (
+        f'<w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0">'
+        f'<wp:extent cx="{cx}" cy="{cy}"/><wp:docPr id="{number}" name="Picture {number}" descr="{escape(caption)}"/>'
+        f'<a:graphic xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">'
+        f'<a:graphicData uri="{pic_ns}"><pic:pic xmlns:pic="{pic_ns}">'
+        f'<pic:nvPicPr><pic:cNvPr id="{number}" name="Picture {number}"/><pic:cNvPicPr/></pic:nvPicPr>'
+        f'<pic:blipFill><a:blip r:embed="rIdImg{number}"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>'
+        f'<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="{cx}" cy="{cy}"/></a:xfrm>'
+        f'<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>'
+        f"</wp:inline></w:drawing>")
+    return (f'<w:p><w:pPr><w:keepNext/><w:jc w:val="center"/></w:pPr><w:r>{drawing}</w:r></w:p>'
+            + paragraph(caption, "Caption"))
+
+
 def table_cells(line):
     return [cell.strip() for cell in line.strip().strip("|").split("|")]
 
 
-def convert(source):
-    """Returns (title, document.xml, numbering.xml) for the source text."""
+PICTURE = re.compile(r"^!\[([^\]]*)\]\(([^)]+)\)$")
+
+
+def convert(source, folder):
+    """Returns (title, document.xml, numbering.xml, pictures) for the source text; pictures
+    maps each media name to the bytes of the file it names, relative to `folder`."""
     numbering = Numbering()
+    pictures = {}
     body, text, rows = [], [], []
     title = None
     list_kind, num_id = None, None
@@ -230,6 +274,12 @@ def convert(source):
         elif stripped.startswith(">"):
             flush_text()
             body.append(paragraph(stripped[1:].strip(), "Note"))
+        elif PICTURE.match(stripped):
+            flush_text()
+            caption, path = PICTURE.match(stripped).groups()
+            data = (folder / path).read_bytes()
+            pictures[f"image{len(pictures) + 1}.png"] = data
+            body.append(picture(len(pictures), data, caption))
         else:
             text.append(stripped)
     flush_text()
@@ -239,18 +289,19 @@ def convert(source):
                '<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="720" w:footer="720" w:gutter="0"/>'
                "</w:sectPr>")
     document = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
-                f'<w:document xmlns:w="{W_NS}" xmlns:r="{R_NS}"><w:body>{"".join(body)}{section}</w:body></w:document>')
-    return title or "", document, numbering.xml()
+                f'<w:document xmlns:w="{W_NS}" xmlns:r="{R_NS}" '
+                f'xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"><w:body>{"".join(body)}{section}</w:body></w:document>')
+    return title or "", document, numbering.xml(), pictures
 
 
 def write_docx(source_path, target_path):
-    title, document, numbering = convert(source_path.read_text(encoding="utf-8"))
+    title, document, numbering, pictures = convert(source_path.read_text(encoding="utf-8"), source_path.parent)
     parts = [
         ("[Content_Types].xml", CONTENT_TYPES),
         ("_rels/.rels", PACKAGE_RELS),
         ("docProps/core.xml", core_properties(title)),
         ("word/document.xml", document),
-        ("word/_rels/document.xml.rels", DOCUMENT_RELS),
+        ("word/_rels/document.xml.rels", document_relationships(pictures)),
         ("word/styles.xml", STYLES),
         ("word/numbering.xml", numbering),
     ]
@@ -259,6 +310,10 @@ def write_docx(source_path, target_path):
             entry = zipfile.ZipInfo(name, FIXED_DATE)
             entry.compress_type = zipfile.ZIP_DEFLATED
             package.writestr(entry, content.encode("utf-8"))
+        for name, data in pictures.items():
+            entry = zipfile.ZipInfo(f"word/media/{name}", FIXED_DATE)
+            entry.compress_type = zipfile.ZIP_STORED  # PNG data is compressed already
+            package.writestr(entry, data)
 
 
 def main():
