@@ -25,7 +25,8 @@ bool isDamage(int code)
 
 class Database::Cache {
 public:
-    QHash<QByteArray, std::shared_ptr<Statement>> statements;
+    // By the translated text: a hit needs no conversion to UTF-8.
+    QHash<QString, std::shared_ptr<Statement>> statements;
 };
 
 Database::Database() : m_cache(std::make_unique<Cache>()) {}
@@ -208,11 +209,10 @@ std::shared_ptr<Statement> Database::prepareJet(const JetTranslation& t)
         fail(t.error);
         return nullptr;
     }
-    const QByteArray sql = t.sql.toUtf8();
-    std::shared_ptr<Statement> stmt = m_cache->statements.value(sql);
+    std::shared_ptr<Statement> stmt = m_cache->statements.value(t.sql);
     if (!stmt || stmt == m_query) {
         auto fresh = std::make_shared<Statement>(m_db);
-        if (!fresh->prepare(sql)) {
+        if (!fresh->prepare(t.sql)) {
             failStatement(*fresh);
             return nullptr;
         }
@@ -225,7 +225,7 @@ std::shared_ptr<Statement> Database::prepareJet(const JetTranslation& t)
                 if (kept)
                     m_cache->statements.insert(keep, kept);
             }
-            m_cache->statements.insert(sql, fresh);
+            m_cache->statements.insert(t.sql, fresh);
         }
         stmt = fresh;
     }
@@ -305,7 +305,7 @@ bool Database::execute(const QString& statement)
     if (!ok)
         failStatement(*stmt);
     const bool inserted = ok && sqlite3_stmt_readonly(stmt->handle()) == 0
-        && statement.trimmed().startsWith(QLatin1String("insert"), Qt::CaseInsensitive);
+        && QStringView(statement).trimmed().startsWith(QLatin1String("insert"), Qt::CaseInsensitive);
     stmt->reset();
     if (changesSchema)
         m_columnsOf.forget();

@@ -66,20 +66,6 @@ JetTokens tokenizeJet(const QString& s)
     return tokens;
 }
 
-bool isJetWord(const JetToken& t, const char* word)
-{
-    // Most words differ in length: that check spares the case-blind compare.
-    const QLatin1StringView w(word);
-    return t.type == JetTokenType::Word && t.text.size() == w.size()
-        && t.text.compare(w, Qt::CaseInsensitive) == 0;
-}
-
-bool isJetPunct(const JetTokens& tokens, qsizetype i, QChar c)
-{
-    return i >= 0 && i < tokens.size() && tokens[i].type == JetTokenType::Punct && tokens[i].text.size() == 1
-        && tokens[i].text.front() == c;
-}
-
 QString jetText(const JetTokens& tokens, qsizetype from, qsizetype to)
 {
     if (from >= to)

@@ -18,8 +18,23 @@ using JetTokens = QList<JetToken>;
 JetTokens tokenizeJet(const QString& statement);
 JetTokens tokenizeJet(QString&&) = delete;
 
-bool isJetWord(const JetToken& t, const char* word);
-bool isJetPunct(const JetTokens& tokens, qsizetype i, QChar c);
+// Inline with the length known: the translator asks these of every token.
+inline bool isJetWord(const JetToken& t, QLatin1StringView word)
+{
+    // Most words differ in length: that check spares the case-blind compare.
+    return t.type == JetTokenType::Word && t.text.size() == word.size()
+        && t.text.compare(word, Qt::CaseInsensitive) == 0;
+}
+template <qsizetype N>
+bool isJetWord(const JetToken& t, const char (&word)[N])
+{
+    return isJetWord(t, QLatin1StringView(word, N - 1));
+}
+inline bool isJetPunct(const JetTokens& tokens, qsizetype i, QChar c)
+{
+    return i >= 0 && i < tokens.size() && tokens[i].type == JetTokenType::Punct && tokens[i].text.size() == 1
+        && tokens[i].text.front() == c;
+}
 // Index of the next token at or after i that is not a blank; tokens.size() when none.
 qsizetype skipJetSpace(const JetTokens& tokens, qsizetype i);
 // The statement text of tokens [from, to).

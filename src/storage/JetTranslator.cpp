@@ -15,6 +15,7 @@ namespace {
 
 using Tokens = JetTokens;
 using TT = JetTokenType;
+using namespace Qt::StringLiterals;
 
 bool isClosedLiteral(const JetToken& t)
 {
@@ -138,16 +139,17 @@ private:
     // position: it must stay written, since a bound value would sort by a constant.
     bool isColumnPosition(qsizetype i) const
     {
-        static const char* const clauseWords[] = {"select", "where", "having", "on", "set", "values", "and",
-                                                  "or", "not", "from", "limit", "top", "when", "then",
-                                                  "else", "in", "between", "like", "is", "by"};
+        static const QLatin1StringView clauseWords[] = {
+            "select"_L1, "where"_L1, "having"_L1, "on"_L1, "set"_L1, "values"_L1, "and"_L1,
+            "or"_L1, "not"_L1, "from"_L1, "limit"_L1, "top"_L1, "when"_L1, "then"_L1,
+            "else"_L1, "in"_L1, "between"_L1, "like"_L1, "is"_L1, "by"_L1};
         for (qsizetype k = i - 1; k >= 0; --k) {
             const JetToken& tok = t[k];
             if (tok.type == TT::Punct && tok.text != u',')
                 return false;
             if (tok.type != TT::Word)
                 continue;
-            for (const char* clause : clauseWords) {
+            for (QLatin1StringView clause : clauseWords) {
                 if (isJetWord(tok, clause))
                     return isJetWord(tok, "by");
             }

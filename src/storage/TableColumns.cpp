@@ -11,14 +11,23 @@ void TableColumns::attach(sqlite3* db)
     forget();
 }
 
-void TableColumns::forget() { m_tables.clear(); }
+void TableColumns::forget()
+{
+    m_last = nullptr;
+    m_tables.clear();
+}
 
 const TableColumns::Table& TableColumns::table(const QString& name) const
 {
+    if (m_last && name == m_lastName)
+        return *m_last;
     const QString key = name.toLower();
     const auto found = m_tables.constFind(key);
-    if (found != m_tables.cend())
+    if (found != m_tables.cend()) {
+        m_lastName = name;
+        m_last = &*found;
         return *found;
+    }
     Table table;
     Statement info(m_db);
     if (m_db && info.prepare(QStringLiteral("PRAGMA table_info(") + sqlName(name) + u')')) {
@@ -30,7 +39,9 @@ const TableColumns::Table& TableColumns::table(const QString& name) const
                 table.rules.insert(column.toLower(), columnRuleOf(info.columnText(2)));
         }
     }
-    return *m_tables.insert(key, table);
+    m_lastName = name;
+    m_last = &*m_tables.insert(key, table);
+    return *m_last;
 }
 
 QStringList TableColumns::columns(const QString& name) const { return table(name).names; }

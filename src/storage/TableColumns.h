@@ -26,4 +26,8 @@ private:
 
     sqlite3* m_db = nullptr;
     mutable QHash<QString, Table> m_tables; // by lower-case table name
+    // The table asked for last, by the name as written: a statement asks for
+    // the rule of each of its columns, all of one table.
+    mutable QString m_lastName;
+    mutable const Table* m_last = nullptr; // into m_tables, reset when it changes
 };
