@@ -41,7 +41,10 @@ public:
     StorePages(OrderStore& store, const QString& filter) : m_store(store), m_filter(filter) {}
     int CountRows() override { return m_store.CountHistory(m_filter).count; }
     void StartPage(int) override {}
-    void FetchPage(int upper, int take) override { rows = m_store.ReadHistoryPage(m_filter, upper, take).size(); }
+    void FetchPage(int upper, int take, int count) override
+    {
+        rows = m_store.ReadHistoryPage(m_filter, upper, take, count).size();
+    }
     qsizetype rows = 0;
 
 private:

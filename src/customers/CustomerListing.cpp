@@ -16,7 +16,7 @@ void CustomerListing::StartPage(int count)
     m_model.Clear();
 }
 
-void CustomerListing::FetchPage(int upper, int take)
+void CustomerListing::FetchPage(int upper, int take, int count)
 {
-    m_model.ShowPage(m_store.ReadCustomerPage(CustomerSearchFragment(), upper, take));
+    m_model.ShowPage(m_store.ReadCustomerPage(CustomerSearchFragment(), upper, take, count));
 }

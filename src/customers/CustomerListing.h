@@ -17,7 +17,7 @@ public:
 
     int CountRows() override;
     void StartPage(int count) override;
-    void FetchPage(int upper, int take) override;
+    void FetchPage(int upper, int take, int count) override;
 
 private:
     CustomerStore m_store;

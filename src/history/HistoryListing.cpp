@@ -48,10 +48,10 @@ void HistoryListing::StartPage(int count)
     m_rows.removeRows(0, m_rows.rowCount());
 }
 
-void HistoryListing::FetchPage(int upper, int take)
+void HistoryListing::FetchPage(int upper, int take, int count)
 {
     // Rows come newest first; each goes to the top, so the page reads oldest first.
-    for (const OrderStore::HistoryRow& r : m_store.ReadHistoryPage(m_filter.fragment, upper, take)) {
+    for (const OrderStore::HistoryRow& r : m_store.ReadHistoryPage(m_filter.fragment, upper, take, count)) {
         QList<QStandardItem*> items;
         for (const QString& text : {r.id, r.number, dateText(r.date), r.total, r.charged, r.table, r.telephone,
                                     r.name, r.address}) {

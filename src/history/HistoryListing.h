@@ -47,7 +47,7 @@ signals:
 private:
     int CountRows() override;
     void StartPage(int count) override;
-    void FetchPage(int upper, int take) override;
+    void FetchPage(int upper, int take, int count) override;
 
     OrderStore m_store;
     PagedListing m_paging;

@@ -31,7 +31,7 @@ void PagedListing::Load(int& requested)
     const int take = count < upper ? kPageSize - (upper - count) : kPageSize;
     // With nothing to show the page query would ask for no rows.
     if (upper > 0 && take > 0)
-        m_source.FetchPage(upper, take);
+        m_source.FetchPage(upper, take, count);
 }
 
 void PagedListing::LoadPage(int page) { Load(page); }

@@ -20,8 +20,8 @@ public:
         // The count is shown and the list emptied before a page is filled.
         virtual void StartPage(int count) = 0;
         // Runs the page query: the `take` rows ending at row `upper` of the
-        // matching rows in ascending ID order, listed oldest first.
-        virtual void FetchPage(int upper, int take) = 0;
+        // `count` matching rows in ascending ID order, listed oldest first.
+        virtual void FetchPage(int upper, int take, int count) = 0;
     };
 
     static constexpr int kPageSize = 200;

@@ -69,9 +69,13 @@ std::optional<int> CustomerStore::CountCustomers(const QString& filter)
     return count;
 }
 
-QVector<CustomerStore::Row> CustomerStore::ReadCustomerPage(const QString& filter, int upper, int take)
+QVector<CustomerStore::Row> CustomerStore::ReadCustomerPage(const QString& filter, int upper, int take, int count)
 {
-    return ReadRows(pageQuery(QStringLiteral("客户"), filter, upper, take));
+    const PageStatement page = pageQuery(QStringLiteral("客户"), filter, upper, take, count);
+    QVector<Row> rows = ReadRows(page.jet);
+    if (!page.newestFirst)
+        std::reverse(rows.begin(), rows.end());
+    return rows;
 }
 
 QVector<CustomerStore::Row> CustomerStore::ReadAllCustomers()

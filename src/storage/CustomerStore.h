@@ -38,8 +38,9 @@ public:
     QVector<Row> ReadAllCustomers();
     // The number of customers the filter matches; nothing when the query fails.
     std::optional<int> CountCustomers(const QString& filter);
-    // The page of `take` customers ending at row `upper` in ID order, newest first.
-    QVector<Row> ReadCustomerPage(const QString& filter, int upper, int take);
+    // The page of `take` customers ending at row `upper` in ID order of the
+    // `count` the filter matches, newest first.
+    QVector<Row> ReadCustomerPage(const QString& filter, int upper, int take, int count);
     // The first customer with exactly this telephone; nothing when none.
     std::optional<NameAndAddress> LookUpCustomer(const QString& telephone);
     bool InsertCustomer(const QString& telephone, const QString& name, const QString& address);

@@ -4,6 +4,8 @@
 #include "storage/OrderStore.h"
 #include "storage/PageQuery.h"
 
+#include <algorithm>
+
 OrderStore::HistoryTotals OrderStore::CountHistory(const QString& filter)
 {
     HistoryTotals totals;
@@ -16,10 +18,11 @@ OrderStore::HistoryTotals OrderStore::CountHistory(const QString& filter)
     return totals;
 }
 
-QVector<OrderStore::HistoryRow> OrderStore::ReadHistoryPage(const QString& filter, int upper, int take)
+QVector<OrderStore::HistoryRow> OrderStore::ReadHistoryPage(const QString& filter, int upper, int take, int count)
 {
     QVector<HistoryRow> rows;
-    if (!m_db.openQuery(pageQuery(QStringLiteral("存单"), filter, upper, take)))
+    const PageStatement page = pageQuery(QStringLiteral("存单"), filter, upper, take, count);
+    if (!m_db.openQuery(page.jet))
         return rows;
     for (; !m_db.atEnd(); m_db.moveNext()) {
         HistoryRow row;
@@ -35,6 +38,8 @@ QVector<OrderStore::HistoryRow> OrderStore::ReadHistoryPage(const QString& filte
         rows.push_back(row);
     }
     m_db.closeQuery();
+    if (!page.newestFirst)
+        std::reverse(rows.begin(), rows.end());
     return rows;
 }
 

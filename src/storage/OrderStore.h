@@ -74,8 +74,9 @@ public:
         QString name;
         QString address;
     };
-    // The `take` orders ending at row `upper` in ascending ID order, newest first.
-    QVector<HistoryRow> ReadHistoryPage(const QString& filter, int upper, int take);
+    // The `take` orders ending at row `upper` in ascending ID order of the
+    // `count` the filter matches, newest first.
+    QVector<HistoryRow> ReadHistoryPage(const QString& filter, int upper, int take, int count);
     // Deletes the order with its lines, both or neither.
     bool DeleteOrder(qint64 id);
     // Every line of the filtered orders with its order's header, in the order

@@ -1,5 +1,7 @@
 #include "storage/PageQuery.h"
 
+#include <algorithm>
+
 QString whereFromFilter(const QString& filter)
 {
     if (filter.isEmpty())
@@ -7,9 +9,22 @@ QString whereFromFilter(const QString& filter)
     return QStringLiteral(" where") + filter.mid(4);
 }
 
-QString pageQuery(const QString& table, const QString& filter, int upper, int take)
+PageStatement pageQuery(const QString& table, const QString& filter, int upper, int take, int count)
 {
-    return QStringLiteral("select top ") + QString::number(take) + QStringLiteral(" * from (select top ")
-        + QString::number(upper) + QStringLiteral(" * from ") + table + whereFromFilter(filter)
-        + QStringLiteral(" order by [id])order by [id] desc");
+    // Ranks first..last of the ascending order; from the end they are the
+    // first `rows` of the last `depth`.
+    const int last = std::min(upper, count);
+    const int first = std::max(1, last - take + 1);
+    const int depth = count - first + 1;
+    const int rows = last - first + 1;
+    if (upper <= depth) {
+        return {QStringLiteral("select top ") + QString::number(take) + QStringLiteral(" * from (select top ")
+                    + QString::number(upper) + QStringLiteral(" * from ") + table + whereFromFilter(filter)
+                    + QStringLiteral(" order by [id])order by [id] desc"),
+                true};
+    }
+    return {QStringLiteral("select top ") + QString::number(rows) + QStringLiteral(" * from (select top ")
+                + QString::number(depth) + QStringLiteral(" * from ") + table + whereFromFilter(filter)
+                + QStringLiteral(" order by [id] desc) order by [id]"),
+            false};
 }

@@ -8,6 +8,11 @@
 
 // " where" + the fragment without " and", or empty for an empty fragment.
 QString whereFromFilter(const QString& filter);
-// The page of `take` rows ending at row `upper` of the rows in ascending
-// [id] order, fetched with two nested top queries; rows come newest first.
-QString pageQuery(const QString& table, const QString& filter, int upper, int take);
+// The page of `take` rows ending at row `upper` of the `count` rows in
+// ascending [id] order, fetched with two nested top queries from whichever
+// end of the rows lies nearer.
+struct PageStatement {
+    QString jet;
+    bool newestFirst = true; // else the rows come oldest first
+};
+PageStatement pageQuery(const QString& table, const QString& filter, int upper, int take, int count);

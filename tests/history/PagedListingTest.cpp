@@ -19,8 +19,9 @@ struct FakeSource : PagedListing::Source {
         return count;
     }
     void StartPage(int) override { listed.clear(); }
-    void FetchPage(int upper, int take) override
+    void FetchPage(int upper, int take, int matching) override
     {
+        EXPECT_EQ(matching, count);
         // The nested query returns newest first; each row goes to the top.
         const int top = std::min(upper, count);
         for (int id = top; id > top - take && id >= 1; --id)
@@ -117,12 +118,26 @@ TEST(PagedListingTest, PageCountRoundsUpBeyondTheTolerance)
     EXPECT_EQ(PagedListing::PageCountFor(401), 3);
 }
 
-TEST(PagedListingTest, PageQueryNestsTwoTopQueries)
+TEST(PagedListingTest, PageQueryNestsTwoTopQueriesFromTheNearerEnd)
 {
-    EXPECT_EQ(pageQuery("存单", "", 600, 1),
-              "select top 1 * from (select top 600 * from 存单 order by [id])order by [id] desc");
-    EXPECT_EQ(pageQuery("存单", " and 地址 <> ''", 200, 200),
-              "select top 200 * from (select top 200 * from 存单 where 地址 <> '' order by [id])order by [id] desc");
+    struct {
+        int upper, take, count;
+        const char* filter;
+        const char* jet;
+        bool newestFirst;
+    } const cases[] = {
+        {600, 1, 1201, "", "select top 1 * from (select top 600 * from 存单 order by [id])order by [id] desc", true},
+        {200, 200, 401, " and 地址 <> ''",
+         "select top 200 * from (select top 200 * from 存单 where 地址 <> '' order by [id])order by [id] desc", true},
+        // nearer the end: the first rows of the last ones, oldest first
+        {400, 200, 401, "", "select top 200 * from (select top 201 * from 存单 order by [id] desc) order by [id]", false},
+        {600, 1, 401, "", "select top 1 * from (select top 1 * from 存单 order by [id] desc) order by [id]", false},
+    };
+    for (const auto& c : cases) {
+        const PageStatement page = pageQuery("存单", c.filter, c.upper, c.take, c.count);
+        EXPECT_EQ(page.jet, c.jet) << c.upper << ' ' << c.count;
+        EXPECT_EQ(page.newestFirst, c.newestFirst) << c.upper << ' ' << c.count;
+    }
     EXPECT_EQ(whereFromFilter(""), "");
     EXPECT_EQ(whereFromFilter(" and 电话 = '1'"), " where 电话 = '1'");
 }

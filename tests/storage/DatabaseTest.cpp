@@ -461,6 +461,12 @@ TEST_F(DatabaseTest, PageQueriesGiveTheRowsOfTheNestedTopsFromEitherEnd)
             const QString plain = u8("select * from (select * from 存单") + u8(filter) + u8(" order by ID limit ")
                 + QString::number(upper) + u8(") order by ID desc limit ") + QString::number(take);
             EXPECT_EQ(ids(jet), ids(plain)) << jet.toStdString();
+            // the mirror: the first `take` of the last `upper`, oldest first
+            const QString mirror = u8("select top ") + QString::number(take) + u8(" * from (select top ")
+                + QString::number(upper) + u8(" * from 存单") + u8(filter) + u8(" order by [id] desc) order by [id]");
+            const QString mirrorPlain = u8("select * from (select * from 存单") + u8(filter) + u8(" order by ID desc limit ")
+                + QString::number(upper) + u8(") order by ID limit ") + QString::number(take);
+            EXPECT_EQ(ids(mirror), ids(mirrorPlain)) << mirror.toStdString();
         }
     }
 }
