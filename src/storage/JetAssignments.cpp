@@ -9,6 +9,7 @@ using TT = JetTokenType;
 QList<QPair<qsizetype, qsizetype>> splitTopLevel(const Tokens& tokens, qsizetype from, qsizetype to)
 {
     QList<QPair<qsizetype, qsizetype>> parts;
+    parts.reserve((to - from) / 2 + 1); // a part and its comma take two tokens at least
     int depth = 0;
     qsizetype start = from;
     for (qsizetype i = from; i <= to; ++i) {
@@ -65,7 +66,9 @@ QList<JetAssignment> jetAssignments(const JetTokens& tokens, const JetColumnType
             const qsizetype close = matchingParen(tokens, i);
             if (close < 0)
                 return found;
-            for (const auto& part : splitTopLevel(tokens, i + 1, close))
+            const auto parts = splitTopLevel(tokens, i + 1, close);
+            columns.reserve(parts.size());
+            for (const auto& part : parts)
                 columns << bareJetName(tokens[part.first]);
             i = skipJetSpace(tokens, close + 1);
         } else if (types) {

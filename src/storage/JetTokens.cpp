@@ -13,7 +13,7 @@ bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 JetTokens tokenizeJet(const QString& s)
 {
     JetTokens tokens;
-    tokens.reserve(s.size() / 3 + 8);
+    tokens.reserve(s.size() / 2 + 8);
     const qsizetype n = s.size();
     qsizetype i = 0;
     while (i < n) {

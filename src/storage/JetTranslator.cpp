@@ -378,9 +378,10 @@ bool Translator::run()
             break;
         }
         case TT::Literal:
-            // '' stays written: it never varies, and a condition such as
-            // 地址 <> '' must match the partial index built on it.
-            if (m_lift && isClosedLiteral(tok) && tok.text != QLatin1String("''")) {
+            // '' (the one closed literal of two characters) stays written: it
+            // never varies, and a condition such as 地址 <> '' must match the
+            // partial index built on it.
+            if (m_lift && isClosedLiteral(tok) && tok.text.size() > 2) {
                 JetParameter p;
                 p.text = jetLiteralText(tok);
                 param(std::move(p), out);
@@ -396,18 +397,20 @@ bool Translator::run()
                 out += tok.text;
             break;
         }
-        case TT::Punct:
-            if (tok.text == u'&')
+        case TT::Punct: {
+            const QChar c = tok.text.front(); // punctuation is one character
+            if (c == u'&')
                 return refuse(QStringLiteral("用 & 连接文本"));
-            if (tok.text == u'(') {
+            if (c == u'(') {
                 ++depth;
-            } else if (tok.text == u')') {
+            } else if (c == u')') {
                 out += closeLevels(levels, depth, out, out.size());
                 if (depth > 0)
                     --depth;
             }
-            out += tok.text;
+            out += c;
             break;
+        }
         case TT::Word:
             if (!word(i))
                 return false;
