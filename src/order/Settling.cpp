@@ -60,11 +60,9 @@ void Settling::SettleAwaitingOrder()
     OrderDraft& draft = m_form.draft();
     // What is printed must be what is stored: changes made since the
     // cancelled print go into the stored order first, never into a second one.
-    if (!OrderStore(m_form.database())
-             .RewriteOrder(draft.awaitingReceiptId(), draft.orderToStore(Clock::current().now()))) {
-        showMessage(&m_form, QStringLiteral("该订单已不存在，无法保存修改。"), DialogIcon::Warning);
+    if (!StoredChange(OrderStore(m_form.database())
+                          .RewriteOrder(draft.awaitingReceiptId(), draft.orderToStore(Clock::current().now()))))
         return;
-    }
     PrintStoredOrder();
 }
 
@@ -81,22 +79,30 @@ void Settling::PrintStoredOrder()
 void Settling::SettleChangedOrder()
 {
     OrderDraft& draft = m_form.draft();
-    OrderStore store(m_form.database());
-    if (!store.OrderExists(draft.modifyId())) {
-        showMessage(&m_form, QStringLiteral("该订单已不存在，无法保存修改。"), DialogIcon::Warning);
+    if (!StoredChange(OrderStore(m_form.database())
+                          .ReplaceOrder(draft.modifyId(), draft.orderToStore(Clock::current().now()))))
         return;
-    }
-    if (!store.ReplaceOrder(draft.modifyId(), draft.orderToStore(Clock::current().now()))) {
-        showMessage(&m_form, QStringLiteral("订单修改失败，原订单未改变，请检查后重试。"),
-                    DialogIcon::Critical);
-        return;
-    }
     if (!askYesNo(&m_form, QStringLiteral("修改成功。是否打印小票？"))) {
         ClearForm();
         return;
     }
     if (m_form.PrintOrder(true))
         ClearForm();
+}
+
+bool Settling::StoredChange(OrderStore::ChangeOutcome outcome)
+{
+    switch (outcome) {
+    case OrderStore::ChangeOutcome::Stored:
+        return true;
+    case OrderStore::ChangeOutcome::Missing:
+        showMessage(&m_form, QStringLiteral("该订单已不存在，无法保存修改。"), DialogIcon::Warning);
+        return false;
+    case OrderStore::ChangeOutcome::Failed:
+        break;
+    }
+    showMessage(&m_form, QStringLiteral("订单修改失败，原订单未改变，请检查后重试。"), DialogIcon::Critical);
+    return false;
 }
 
 void Settling::PrintOnly()

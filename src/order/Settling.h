@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/OrderStore.h"
+
 #include <QObject>
 
 class OrderForm;
@@ -25,6 +27,8 @@ private:
     void SettleChangedOrder();
     // Prints the stored order on the form; the form is cleared once printed.
     void PrintStoredOrder();
+    // True when the change to a stored order was stored; else tells the operator why not.
+    bool StoredChange(OrderStore::ChangeOutcome outcome);
     // False, after telling the operator, when the grid holds no line.
     bool CheckHasLines();
 

@@ -76,65 +76,66 @@ std::optional<qint64> OrderStore::InsertSampleOrder(const SavedOrder& o)
     return id;
 }
 
-bool OrderStore::OrderExists(qint64 id)
+namespace {
+
+// The columns a change writes alike, from 减免 to 是否结算.
+QString chargeAssignments(const SavedOrder& o)
 {
-    if (!m_db.openQuery(QStringLiteral("Select ID from 存单 where ID =") + QString::number(id)))
-        return false;
-    const bool exists = !m_db.atEnd();
-    m_db.closeQuery();
-    return exists;
+    return QStringLiteral(",减免=") + sqlLiteral(o.discountName) + QStringLiteral(",减免份数=")
+        + numberField(o.discountCount) + QStringLiteral(",减免金额=") + numberField(o.discountAmount)
+        + QStringLiteral(",合计=") + numberField(o.total) + QStringLiteral(",支付方式=") + sqlLiteral(o.payment)
+        + QStringLiteral(",已付=") + numberField(o.paid) + QStringLiteral(",实付=") + numberField(o.charged)
+        + QStringLiteral(",桌号=") + sqlLiteral(o.table) + QStringLiteral(",电话=") + sqlLiteral(o.telephone)
+        + QStringLiteral(",姓名=") + sqlLiteral(o.name) + QStringLiteral(",地址=") + sqlLiteral(o.address)
+        + QStringLiteral(",是否结算=") + sqlLiteral(settledField(o));
 }
 
-bool OrderStore::ReplaceOrder(qint64 id, const SavedOrder& o)
+} // namespace
+
+OrderStore::ChangeOutcome OrderStore::ChangeOrder(qint64 id, const std::function<QString(const QString&)>& header,
+                                                  bool linesKeepStoredTime, const SavedOrder& o)
 {
     const QString idText = QString::number(id);
     Transaction transaction(m_db);
     // An order deleted meanwhile (from another history window) gets no lines without a header.
-    if (!transaction.isActive() || !OrderExists(id))
-        return false;
-    // The note is not among the columns: a changed order keeps the note it was stored with.
-    return m_db.execute(QStringLiteral("Delete * from 存单详单 where 存单ID =") + idText)
-        && m_db.execute(
-               QStringLiteral("update 存单 set 编号=") + orderNumberField(o.number)
-               + QStringLiteral(",票头=") + sqlLiteral(o.header) + QStringLiteral(",店铺名称=")
-               + sqlLiteral(o.shopName) + QStringLiteral(",时间=") + sqlLiteral(o.time)
-               + QStringLiteral(",减免=") + sqlLiteral(o.discountName) + QStringLiteral(",减免份数=")
-               + numberField(o.discountCount) + QStringLiteral(",减免金额=")
-               + numberField(o.discountAmount) + QStringLiteral(",合计=") + numberField(o.total)
-               + QStringLiteral(",支付方式=") + sqlLiteral(o.payment) + QStringLiteral(",已付=")
-               + numberField(o.paid) + QStringLiteral(",实付=") + numberField(o.charged)
-               + QStringLiteral(",桌号=") + sqlLiteral(o.table) + QStringLiteral(",电话=")
-               + sqlLiteral(o.telephone) + QStringLiteral(",姓名=") + sqlLiteral(o.name)
-               + QStringLiteral(",地址=") + sqlLiteral(o.address) + QStringLiteral(",是否结算=")
-               + sqlLiteral(settledField(o)) + QStringLiteral(" where ID =") + idText)
-        && InsertLines(id, o, o.time) && transaction.commit();
+    if (!transaction.isActive() || !m_db.openQuery(QStringLiteral("Select 时间 from 存单 where ID =") + idText))
+        return ChangeOutcome::Failed;
+    const bool exists = !m_db.atEnd();
+    const QString storedTime = exists ? m_db.text(0) : QString();
+    m_db.closeQuery();
+    if (!exists)
+        return ChangeOutcome::Missing;
+    const bool stored = m_db.execute(QStringLiteral("Delete * from 存单详单 where 存单ID =") + idText)
+        && m_db.execute(header(idText)) && InsertLines(id, o, linesKeepStoredTime ? storedTime : o.time)
+        && transaction.commit();
+    return stored ? ChangeOutcome::Stored : ChangeOutcome::Failed;
 }
 
-bool OrderStore::RewriteOrder(qint64 id, const SavedOrder& o)
+OrderStore::ChangeOutcome OrderStore::ReplaceOrder(qint64 id, const SavedOrder& o)
 {
-    const QString idText = QString::number(id);
-    Transaction transaction(m_db);
-    if (!transaction.isActive() || !m_db.openQuery(QStringLiteral("Select 时间 from 存单 where ID =") + idText))
-        return false;
-    const bool exists = !m_db.atEnd();
+    // The note is not among the columns: a changed order keeps the note it was stored with.
+    return ChangeOrder(
+        id,
+        [&o](const QString& idText) -> QString {
+            return QStringLiteral("update 存单 set 编号=") + orderNumberField(o.number) + QStringLiteral(",票头=")
+                + sqlLiteral(o.header) + QStringLiteral(",店铺名称=") + sqlLiteral(o.shopName)
+                + QStringLiteral(",时间=") + sqlLiteral(o.time) + chargeAssignments(o)
+                + QStringLiteral(" where ID =") + idText;
+        },
+        false, o);
+}
+
+OrderStore::ChangeOutcome OrderStore::RewriteOrder(qint64 id, const SavedOrder& o)
+{
     // The lines keep the time the order was stored with.
-    const QString storedTime = m_db.text(0);
-    m_db.closeQuery();
-    return exists
-        && m_db.execute(QStringLiteral("Delete * from 存单详单 where 存单ID =") + idText)
-        && m_db.execute(
-               QStringLiteral("update 存单 set 票头=") + sqlLiteral(o.header) + QStringLiteral(",店铺名称=")
-               + sqlLiteral(o.shopName) + QStringLiteral(",减免=") + sqlLiteral(o.discountName)
-               + QStringLiteral(",减免份数=") + numberField(o.discountCount) + QStringLiteral(",减免金额=")
-               + numberField(o.discountAmount) + QStringLiteral(",合计=") + numberField(o.total)
-               + QStringLiteral(",支付方式=") + sqlLiteral(o.payment) + QStringLiteral(",已付=")
-               + numberField(o.paid) + QStringLiteral(",实付=") + numberField(o.charged)
-               + QStringLiteral(",桌号=") + sqlLiteral(o.table) + QStringLiteral(",电话=")
-               + sqlLiteral(o.telephone) + QStringLiteral(",姓名=") + sqlLiteral(o.name)
-               + QStringLiteral(",地址=") + sqlLiteral(o.address) + QStringLiteral(",是否结算=")
-               + sqlLiteral(settledField(o)) + QStringLiteral(",备注=") + sqlLiteral(o.note)
-               + QStringLiteral(" where ID =") + idText)
-        && InsertLines(id, o, storedTime) && transaction.commit();
+    return ChangeOrder(
+        id,
+        [&o](const QString& idText) -> QString {
+            return QStringLiteral("update 存单 set 票头=") + sqlLiteral(o.header) + QStringLiteral(",店铺名称=")
+                + sqlLiteral(o.shopName) + chargeAssignments(o) + QStringLiteral(",备注=") + sqlLiteral(o.note)
+                + QStringLiteral(" where ID =") + idText;
+        },
+        true, o);
 }
 
 std::optional<OrderStore::StoredOrder> OrderStore::ReadOrder(qint64 id)

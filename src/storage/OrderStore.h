@@ -22,16 +22,15 @@ public:
     // An invented order of the sample data: header and lines, inside the
     // caller's transaction, without its customer. Its new ID, or nothing.
     std::optional<qint64> InsertSampleOrder(const SavedOrder& order);
-    bool OrderExists(qint64 id);
+    // What became of a change to a stored order; Missing and Failed leave it as it was.
+    enum class ChangeOutcome { Stored, Missing, Failed };
     // A reopened order changed: its lines replaced and its header rewritten,
     // the note excepted, all or nothing.
-    bool ReplaceOrder(qint64 id, const SavedOrder& order);
-
+    ChangeOutcome ReplaceOrder(qint64 id, const SavedOrder& order);
     // An order settled but not yet reprinted was changed on the form: its
     // header (note included) and lines are rewritten, its 时间 and 编号 kept
-    // and its customer not counted again. False, with nothing changed, when
-    // the order no longer exists or a statement failed.
-    bool RewriteOrder(qint64 id, const SavedOrder& order);
+    // and its customer not counted again, all or nothing.
+    ChangeOutcome RewriteOrder(qint64 id, const SavedOrder& order);
 
     // A stored order: its fields as the program reads them, and its time.
     struct StoredOrder {
@@ -98,6 +97,10 @@ private:
     bool InsertHeader(const SavedOrder& order);
     bool InsertLines(qint64 id, const SavedOrder& order, const QString& time);
     bool MarkAwaitingReceipt(qint64 id);
+    // Deletes the lines of stored order `id`, runs the header statement made
+    // from its ID text and inserts the new lines, all in one transaction.
+    ChangeOutcome ChangeOrder(qint64 id, const std::function<QString(const QString&)>& header,
+                              bool linesKeepStoredTime, const SavedOrder& order);
 
     Database& m_db;
 };

@@ -88,6 +88,18 @@ TEST_F(StoredOrderTest, F12OnAnOrderDeletedMeanwhileKeepsTheFormAndStoresNothing
     EXPECT_EQ(form->lines().lineCount(), 3);
 }
 
+TEST_F(StoredOrderTest, AChangeThatFailsForAnotherReasonSaysSoAndKeepsTheStoredOrder)
+{
+    settleWithCancelledPrint();
+    ASSERT_TRUE(data.db().executeScript(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE DELETE ON 存单详单 BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    settle();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("订单修改失败，原订单未改变，请检查后重试。"));
+    EXPECT_EQ(count(QStringLiteral("存单详单")), QStringLiteral("3"));
+    EXPECT_TRUE(printer.jobs.isEmpty());
+    EXPECT_EQ(form->lines().lineCount(), 3); // the form keeps the order
+}
+
 TEST_F(StoredOrderTest, TheAwaitedReceiptMarkIsClearedByPrintingOrClearing)
 {
     settleWithCancelledPrint();
