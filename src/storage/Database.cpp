@@ -274,11 +274,9 @@ bool Database::bindParameters(Statement& stmt, const QVector<JetParameter>& para
         case QMetaType::Double:
             rc = sqlite3_bind_double(h, i + 1, value.toDouble());
             break;
-        case QMetaType::QString: {
-            const QByteArray bytes = value.toString().toUtf8();
-            rc = sqlite3_bind_text(h, i + 1, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        case QMetaType::QString:
+            rc = stmt.bindText(i + 1, value.toString().toUtf8());
             break;
-        }
         default:
             rc = sqlite3_bind_null(h, i + 1);
             break;

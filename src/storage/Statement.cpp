@@ -7,8 +7,8 @@
 Statement::~Statement() { finalize(); }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_error(other.m_error),
-      m_code(other.m_code)
+    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_texts(std::move(other.m_texts)),
+      m_error(other.m_error), m_code(other.m_code)
 {
 }
 
@@ -18,6 +18,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         finalize();
         m_db = other.m_db;
         m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_texts = std::move(other.m_texts);
         m_error = other.m_error;
         m_code = other.m_code;
     }
@@ -30,6 +31,7 @@ void Statement::finalize()
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
+    m_texts.clear();
 }
 
 void Statement::fail(int code)
@@ -97,6 +99,14 @@ void Statement::reset()
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
     }
+    m_texts.clear(); // keeps its capacity for the next run
+}
+
+int Statement::bindText(int index, QByteArray utf8)
+{
+    m_texts.append(std::move(utf8));
+    const QByteArray& text = m_texts.last();
+    return sqlite3_bind_text(m_stmt, index, text.constData(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 QString Statement::columnText(int index) const

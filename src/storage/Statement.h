@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 struct sqlite3;
@@ -25,8 +26,12 @@ public:
     int step();
     // Runs the statement to its end; true when it ended without error.
     bool run();
+    // Clears the bindings too.
     void reset();
     void finalize();
+    // Binds UTF-8 text that SQLite reads in place, sparing it a copy: the
+    // bytes are kept here until reset() or finalize().
+    int bindText(int index, QByteArray utf8);
 
     sqlite3_stmt* handle() const { return m_stmt; }
     explicit operator bool() const { return m_stmt != nullptr; }
@@ -42,6 +47,7 @@ private:
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    QList<QByteArray> m_texts; // bound by bindText()
     QString m_error;
     int m_code = 0;
 };

@@ -299,6 +299,24 @@ TEST_F(DatabaseTest, FindSearchesForward)
     db.closeQuery();
 }
 
+// SQLite reads bound texts in place while a query steps: other statements,
+// of the query's shape too, run meanwhile with texts of their own.
+TEST_F(DatabaseTest, OpenQueryKeepsItsBoundTexts)
+{
+    for (const char* phone : {"13800", "13900", "13800", "13800"})
+        ASSERT_TRUE(db.execute(u8("insert into 存单 (电话) values ('") + u8(phone) + u8("')")));
+    ASSERT_TRUE(db.openQuery(u8("select ID from 存单 where 电话='13800' order by ID")));
+    QStringList ids{db.text(0)};
+    db.moveNext();
+    ASSERT_TRUE(db.execute(u8("insert into 存单 (电话) values ('13900')")));
+    ASSERT_TRUE(db.execute(u8("update 存单 set 备注='已改' where 电话='13900'")));
+    for (; !db.atEnd(); db.moveNext())
+        ids << db.text(0);
+    db.closeQuery();
+    EXPECT_EQ(ids, QStringList({u8("1"), u8("3"), u8("4")}));
+    EXPECT_EQ(scalar(u8("select count(*) from 存单 where 备注='已改'")), u8("2"));
+}
+
 TEST_F(DatabaseTest, StatementFailures)
 {
     EXPECT_FALSE(db.openQuery(u8("Select [没有这列] from [存单]")));
