@@ -3,10 +3,13 @@
 
 #include <QDoubleValidator>
 #include <QFileDialog>
+#include <QFrame>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -18,6 +21,34 @@ QString qtFilter(const QString& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         entries << parts[i] + QStringLiteral(" (") + parts[i + 1] + u')';
     return entries.join(QStringLiteral(";;"));
+}
+
+// A raised panel with the title, centred in the parent's window, that holds
+// the prompt. The prompt lives inside that window rather than in one of its
+// own: the window system then never moves the keyboard between windows, and
+// keys typed however fast after the one that opened the prompt, or after the
+// one that closed it, all arrive, in order.
+QFrame* promptPanel(QWidget* parent, QDialog* prompt, const QString& title)
+{
+    QWidget* window = parent->window();
+    auto* panel = new QFrame(window);
+    panel->setObjectName(QStringLiteral("提示框"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(2);
+    panel->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(panel);
+    auto* caption = new QLabel(title, panel);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    layout->addWidget(caption);
+    prompt->setParent(panel, Qt::Widget);
+    layout->addWidget(prompt);
+    panel->adjustSize();
+    panel->move((window->width() - panel->width()) / 2, (window->height() - panel->height()) / 2);
+    panel->raise();
+    panel->show();
+    return panel;
 }
 
 class QtDialogs final : public Dialogs {
@@ -46,8 +77,10 @@ public:
     }
 
     std::optional<QString> prompt(QWidget* parent, const QString& title, const QString& label,
-                                  const QString& initial, bool numeric) override
+                                  const QString& initial, bool numeric,
+                                  const std::function<void(const QString&)>& answered) override
     {
+        QWidget* focusBefore = parent ? parent->window()->focusWidget() : nullptr;
         // On the heap: the parent may delete it while it runs.
         const QPointer<QInputDialog> dialog = new QInputDialog(parent);
         dialog->setWindowTitle(title);
@@ -62,12 +95,18 @@ public:
                 edit->setValidator(validator);
             }
         }
+        const QPointer<QFrame> panel = parent ? promptPanel(parent, dialog, title) : nullptr;
+        if (answered)
+            QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, &answered] { answered(dialog->textValue()); });
         // Keys typed right after the one that opened the prompt belong to it.
-        const bool accepted = execWithTypeAhead(*dialog) == QDialog::Accepted;
+        const bool accepted = execWithTypeAhead(*dialog, focusBefore) == QDialog::Accepted;
         if (!dialog)
             return std::nullopt;
         const QString text = dialog->textValue();
-        delete dialog;
+        if (panel)
+            delete panel; // and the dialog inside it
+        else
+            delete dialog;
         if (!accepted)
             return std::nullopt;
         return text;

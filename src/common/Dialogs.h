@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -18,10 +19,12 @@ public:
     virtual DialogAnswer message(QWidget* parent, const QString& title, const QString& text,
                                  DialogIcon icon, DialogButtons buttons) = 0;
     // A one-line prompt; nullopt when the operator cancels. With `numeric` the
-    // box accepts only a decimal number.
+    // box accepts only a decimal number. `answered`, if given, acts on the
+    // answer the moment it is given, before any key typed behind it is handled.
     virtual std::optional<QString> prompt(QWidget* parent, const QString& title,
                                           const QString& label, const QString& initial,
-                                          bool numeric) = 0;
+                                          bool numeric,
+                                          const std::function<void(const QString&)>& answered = {}) = 0;
     // File dialogs; an empty path when nothing was chosen. `filter` uses the
     // "description|pattern" form.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;

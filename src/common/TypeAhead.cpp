@@ -10,13 +10,26 @@
 
 namespace {
 
+// A dialog shown inside another window takes the keyboard as a new window
+// would: its first field, with its text selected.
+void takeKeyboard(QDialog& dialog)
+{
+    for (QWidget* child : dialog.findChildren<QWidget*>()) {
+        if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
+            child->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 // Stands in for Qt's application modality while one dialog runs. Only the
 // innermost one acts, so a nested dialog takes the keys from its outer one too.
 class EmulatedModality final : public QObject {
 public:
     // After the dialog is shown, so its window exists.
-    EmulatedModality(QDialog& dialog, QEventLoop& loop)
-        : m_dialog(&dialog), m_window(dialog.windowHandle()), m_loop(loop), m_outer(s_innermost)
+    EmulatedModality(QDialog& dialog, QEventLoop& loop, QWidget* focusBefore)
+        : m_dialog(&dialog), m_window(dialog.windowHandle()), m_loop(loop), m_focusBefore(focusBefore),
+          m_outer(s_innermost)
     {
         s_innermost = this;
         qApp->installEventFilter(this);
@@ -28,18 +41,31 @@ protected:
     {
         if (this != s_innermost || !m_dialog)
             return false;
-        switch (event->type()) {
-        case QEvent::Hide:
+        if (event->type() == QEvent::Hide) {
             // Enter, Esc, the close button and hide() all end here; a window
             // system hide (minimised) does not.
-            if (watched == m_dialog && !event->spontaneous())
+            if (watched == m_dialog && !event->spontaneous()) {
+                // A dialog inside another window gives the keyboard back at once,
+                // before the keys typed behind the closing one are handled.
+                if (!m_dialog->isWindow() && m_focusBefore && m_focusBefore->isVisible())
+                    m_focusBefore->setFocus(Qt::OtherFocusReason);
                 m_loop.quit();
+            }
             return false;
+        }
+        // Keys typed behind the one that closed the dialog are still handled
+        // in this loop; they go where they were aimed, not into the closed dialog.
+        if (m_dialog->isHidden())
+            return false;
+        switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             if (!isOtherWindow(watched))
                 return false;
-            forwardKey(static_cast<QKeyEvent*>(event));
+            // Qt may hand a forwarded key on to the window's focus again: it is
+            // the dialog's, never the other widget's.
+            if (!m_forwarding)
+                forwardKey(static_cast<QKeyEvent*>(event));
             return true;
         case QEvent::ShortcutOverride:
             // Accepted, so the other window's shortcuts leave the key alone.
@@ -55,6 +81,9 @@ protected:
                 return false;
             m_dialog->raise();
             m_dialog->activateWindow();
+            // Inside another window the click has already moved the keyboard away.
+            if (!m_dialog->isWindow())
+                takeKeyboard(*m_dialog);
             return true;
         case QEvent::MouseButtonRelease:
         case QEvent::Wheel:
@@ -93,22 +122,30 @@ private:
     // Where the key would have gone had the dialog had the keyboard already.
     void forwardKey(const QKeyEvent* key)
     {
-        QWidget* target = m_dialog->focusWidget() ? m_dialog->focusWidget() : m_dialog.data();
+        QWidget* target = m_dialog->focusWidget();
+        // Inside another window the focus may have gone outside the dialog (a
+        // click there); the key still belongs to the dialog.
+        if (!target || !ownedByDialog(target))
+            target = m_dialog.data();
         const std::unique_ptr<QKeyEvent> copy(key->clone());
+        m_forwarding = true;
         QCoreApplication::sendEvent(target, copy.get());
+        m_forwarding = false;
     }
 
     QPointer<QDialog> m_dialog;
     // Kept apart: the dialog may be half destroyed when its parent deletes it.
     QPointer<QWindow> m_window;
     QEventLoop& m_loop;
+    QPointer<QWidget> m_focusBefore;
+    bool m_forwarding = false;
     EmulatedModality* m_outer;
     static inline EmulatedModality* s_innermost = nullptr;
 };
 
 } // namespace
 
-int execWithTypeAhead(QDialog& dialog)
+int execWithTypeAhead(QDialog& dialog, QWidget* focusBefore)
 {
     const QPointer<QDialog> alive(&dialog);
     const QPointer<QWidget> parent = dialog.parentWidget();
@@ -117,7 +154,9 @@ int execWithTypeAhead(QDialog& dialog)
     {
         dialog.setWindowModality(Qt::NonModal);
         dialog.show();
-        EmulatedModality modality(dialog, loop);
+        if (!dialog.isWindow())
+            takeKeyboard(dialog);
+        EmulatedModality modality(dialog, loop, focusBefore);
         loop.exec();
     }
     if (parent && parent->isVisible())

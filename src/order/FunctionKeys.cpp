@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -29,7 +30,8 @@ bool FunctionKeys::eventFilter(QObject* watched, QEvent* event)
     if (m_pendingRelease.isActive() && event->type() == QEvent::KeyPress
         && (key < Qt::Key_F1 || key > Qt::Key_F12) && watched->isWidgetType())
         return TypedAfterPendingRelease(static_cast<QWidget*>(watched), *keyEvent);
-    if (key < Qt::Key_F1 || key > Qt::Key_F12 || !watched->isWidgetType() || QApplication::activeWindow() != &m_form)
+    if (key < Qt::Key_F1 || key > Qt::Key_F12 || !watched->isWidgetType() || QApplication::activeWindow() != &m_form
+        || InsidePrompt(static_cast<QWidget*>(watched)))
         return QObject::eventFilter(watched, event);
     if (keyEvent->isAutoRepeat())
         return true;
@@ -45,6 +47,16 @@ bool FunctionKeys::eventFilter(QObject* watched, QEvent* event)
         m_pendingRelease.start();
     }
     return true; // the keys belong to the form: no field sees them
+}
+
+// A prompt open over the form (the quantity, say) lies inside its window; the
+// form's keys wait until it is answered.
+bool FunctionKeys::InsidePrompt(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w && w != &m_form; w = w->parentWidget())
+        if (qobject_cast<const QDialog*>(w))
+            return true;
+    return false;
 }
 
 bool FunctionKeys::TypedAfterPendingRelease(QWidget* receiver, const QKeyEvent& event)

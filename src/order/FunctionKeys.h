@@ -31,6 +31,7 @@ private:
     void DispatchPendingRelease();
     // A key typed while a function key's release is pending.
     bool TypedAfterPendingRelease(QWidget* receiver, const QKeyEvent& event);
+    bool InsidePrompt(const QWidget* widget);
 
     OrderForm& m_form;
     QTimer m_pendingRelease;

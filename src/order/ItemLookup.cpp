@@ -68,17 +68,17 @@ void ItemLookup::AddSelectedItem()
     if (!current.isValid() || !ui.超级列表框2->selectionModel()->isRowSelected(current.row()))
         return;
     const QString name = m_catalogue.names.value(m_pickList->entryAt(current.row()));
-    const std::optional<QString> quantity = Dialogs::current().prompt(
-        &m_form, QStringLiteral("菜品选择"),
-        QStringLiteral("请输入菜品：") + name
-            + QStringLiteral(" 的数量。\r\n\r\n按 Esc键 取消选择。"),
-        QStringLiteral("1"), true);
-    if (!quantity)
-        return;
-    if (!m_form.lines().AddLine(name, *quantity))
-        return;
-    ui.编辑框_项目代号->setFocus();
-    ui.编辑框_项目代号->selectAll();
+    // The line is added as the quantity is given, so the next code, typed
+    // behind it however fast, finds the code box ready for it.
+    Dialogs::current().prompt(&m_form, QStringLiteral("菜品选择"),
+                              QStringLiteral("请输入菜品：") + name
+                                  + QStringLiteral(" 的数量。\r\n\r\n按 Esc键 取消选择。"),
+                              QStringLiteral("1"), true, [this, &ui, &name](const QString& quantity) {
+                                  if (!m_form.lines().AddLine(name, quantity))
+                                      return;
+                                  ui.编辑框_项目代号->setFocus();
+                                  ui.编辑框_项目代号->selectAll();
+                              });
 }
 
 bool ItemLookup::eventFilter(QObject* watched, QEvent* event)

@@ -36,8 +36,10 @@ protected:
 
     static QInputDialog* promptOver(QWidget* parent)
     {
-        auto* dialog = parent->findChild<QInputDialog*>(QString(), Qt::FindDirectChildrenOnly);
-        return dialog && dialog->isVisible() ? dialog : nullptr;
+        for (auto* dialog : parent->window()->findChildren<QInputDialog*>())
+            if (dialog->isVisible() && dialog != parent)
+                return dialog;
+        return nullptr;
     }
 
     // Runs the prompt; `whileOpen` runs once it is up, and the prompt, if still
@@ -118,6 +120,14 @@ TEST_F(TypeAheadTest, KeysTypedForTheWindowWhilePromptOpensAnswerIt)
     }
 }
 
+TEST_F(TypeAheadTest, KeysTypedBehindTheClosingEnterGoBackToTheWindow)
+{
+    const auto answer = prompt(window.get(), [&] { typeIntoWindow(QStringLiteral("2\n00")); });
+    EXPECT_EQ(answer, QStringLiteral("2"));
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(codeBox->text(), QStringLiteral("hs00"));
+}
+
 TEST_F(TypeAheadTest, KeysQueuedForTheWindowBeforePromptOpensAnswerIt)
 {
     queueForWindow(Qt::Key_3, QStringLiteral("3"));
@@ -140,7 +150,7 @@ TEST_F(TypeAheadTest, WindowIgnoresClicksAndShortcutsWhilePromptIsOpen)
         const QPoint centre = button->mapTo(window.get(), button->rect().center());
         QTest::mouseClick(windowHandle(), Qt::LeftButton, {}, centre);
         QTest::keyClick(windowHandle(), Qt::Key_F5);
-        QTest::keyClick(promptOver(window.get())->windowHandle(), Qt::Key_F5);
+        QTest::keyClick(promptOver(window.get())->findChild<QLineEdit*>(), Qt::Key_F5);
         typeIntoWindow(QStringLiteral("4\n"));
     });
     EXPECT_EQ(answer, QStringLiteral("4"));

@@ -1,8 +1,11 @@
+#include "common/Dialogs.h"
 #include "order/ItemLookup.h"
 #include "order/OrderLines.h"
 #include "support/OrderFormFixture.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QHeaderView>
@@ -163,6 +166,28 @@ TEST_F(ItemLookupTest, EnterAsksTheQuantityAndAddsTheSelectedItem)
     EXPECT_EQ(gridRows(), 3);
     EXPECT_EQ(codeBox()->selectedText(), "hs");
     EXPECT_EQ(codeBox()->text(), "hs");
+}
+
+// A scanner or a fast cashier: codes and quantities queued behind each other
+// before the program sees the first, through the real quantity prompt.
+TEST_F(ItemLookupTest, CodesAndQuantitiesTypedAheadAddTheirLinesInOrder)
+{
+    Dialogs::install(nullptr);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    codeBox()->setFocus();
+    for (const QChar c : QStringLiteral("001\r1\r002\r2\r101\r3\r")) {
+        const int key = c == u'\r' ? int(Qt::Key_Return) : Qt::Key_0 + c.digitValue();
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(form->windowHandle(), new QKeyEvent(type, key, Qt::NoModifier, QString(c)));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([this] { return gridRows() == 5; }, 2000));
+    Dialogs::install(&dialogs);
+    const QStringList lines{gridCell(1, 0) + u':' + gridCell(1, 1), gridCell(2, 0) + u':' + gridCell(2, 1),
+                            gridCell(3, 0) + u':' + gridCell(3, 1)};
+    EXPECT_EQ(lines, QStringList({"红烧排骨饭:1", "茄子豆角:2", "雪花纯生:3"}));
+    EXPECT_EQ(codeBox()->text(), "101");
 }
 
 TEST_F(ItemLookupTest, EnterWithNothingToAddShowsNoPrompt)

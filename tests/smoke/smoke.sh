@@ -70,15 +70,10 @@ wait_for 20 window_shown 'Marovell 3.2' || fail "the order form did not appear"
 form=$(find_window 'Marovell 3.2')
 activate "$form"
 
-xdotool type --delay 20 "hs"
-xdotool key Return                      # asks the quantity
-wait_for 10 window_shown '菜品选择' || fail "no quantity prompt"
-xdotool key ctrl+a
-xdotool type --delay 20 "2"
-xdotool key Return
-wait_for 10 bash -c "! xdotool search --onlyvisible --name '菜品选择' | grep -q ." \
-  || fail "the quantity prompt did not close"
-activate "$form"
+# A cashier typing fast: the quantity prompt opens inside the form and takes
+# the keys typed behind the Enter that opened it.
+xdotool key --delay 1 h s Return 2 Return
+sleep 0.5
 xdotool key F12                         # settles and opens the print dialog
 wait_for 10 window_shown '^(打印|Print)$' || fail "no print dialog"
 dialog=$(find_window '^(打印|Print)$')

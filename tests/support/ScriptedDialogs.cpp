@@ -24,7 +24,7 @@ DialogAnswer ScriptedDialogs::message(QWidget*, const QString& title, const QStr
 
 std::optional<QString> ScriptedDialogs::prompt(QWidget*, const QString& title,
                                                const QString& label, const QString& initial,
-                                               bool)
+                                               bool, const std::function<void(const QString&)>& onAnswer)
 {
     m_shown.push_back({QStringLiteral("prompt"), title, label, DialogIcon::None,
                        DialogButtons::Ok});
@@ -35,6 +35,8 @@ std::optional<QString> ScriptedDialogs::prompt(QWidget*, const QString& title,
     m_prompts.pop_front();
     if (!answered)
         return std::nullopt;
+    if (onAnswer)
+        onAnswer(text);
     return text;
 }
 

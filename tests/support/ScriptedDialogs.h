@@ -42,7 +42,8 @@ public:
     DialogAnswer message(QWidget*, const QString& title, const QString& text, DialogIcon icon,
                          DialogButtons buttons) override;
     std::optional<QString> prompt(QWidget*, const QString& title, const QString& label,
-                                  const QString& initial, bool numeric) override;
+                                  const QString& initial, bool numeric,
+                                  const std::function<void(const QString&)>& answered) override;
     QString openFileName(QWidget*, const QString& title, const QString& filter) override;
     QString saveFileName(QWidget*, const QString& title, const QString& filter,
                          const QString& suggestedName) override;
