@@ -52,23 +52,29 @@ private:
     QString m_filter;
 };
 
-// One history page load: the count and sums, then the first, middle or last page.
-void historyPage(benchmark::State& state, const QString& filter, int whichPage)
+// One history page load: the count and sums, then the first, middle or last
+// page. A load counts afresh (opening the window, a new filter); a jump keeps
+// the count the list already has (paging while nothing changed).
+void historyPage(benchmark::State& state, const QString& filter, int whichPage, bool jump)
 {
-    OrderStore store(orders());
-    StorePages pages(store, filter);
-    PagedListing listing(pages);
-    const int count = store.CountHistory(filter).count;
+    const int count = OrderStore(orders()).CountHistory(filter).count;
     const int middle = (PagedListing::PageCountFor(count) + 1) / 2;
+    auto store = std::make_unique<OrderStore>(orders());
+    qsizetype rows = 0;
     for (auto _ : state) {
+        if (!jump)
+            store = std::make_unique<OrderStore>(orders());
+        StorePages pages(*store, filter);
+        PagedListing listing(pages);
         int requested = whichPage == 0 ? 1 : whichPage == 1 ? middle : -1;
         listing.Load(requested);
-        if (pages.rows == 0) {
+        rows = pages.rows;
+        if (rows == 0) {
             state.SkipWithError("page");
             return;
         }
     }
-    state.counters["rows"] = pages.rows;
+    state.counters["rows"] = rows;
     state.counters["orders"] = count;
 }
 
@@ -83,12 +89,13 @@ void registerHistory()
         {"delivery", u8(" and 地址 <> ''")},
         {"sevenYears", u8(" and 时间>cdate('2019年1月1日') and 时间<=cdate('2026年1月1日')")},
     };
-    for (const auto& [name, filter] : filters)
-        for (int page = 0; page < 3; ++page)
-            benchmark::RegisterBenchmark(
-                (std::string("BM_HistoryPage/") + name + "/" + pageNames[page]).c_str(),
-                [filter, page](benchmark::State& state) { historyPage(state, filter, page); })
-                ->Unit(benchmark::kMillisecond);
+    for (const bool jump : {false, true})
+        for (const auto& [name, filter] : filters)
+            for (int page = 0; page < 3; ++page)
+                benchmark::RegisterBenchmark(
+                    (std::string(jump ? "BM_HistoryJump/" : "BM_HistoryPage/") + name + "/" + pageNames[page]).c_str(),
+                    [filter, page, jump](benchmark::State& state) { historyPage(state, filter, page, jump); })
+                    ->Unit(benchmark::kMillisecond);
 }
 
 // The report windows' queries and figures through the store.

@@ -333,6 +333,20 @@ bool Database::executeScript(const QString& sqliteScript)
 
 qint64 Database::lastInsertId() const { return m_lastInsertId; }
 
+Database::DataStamp Database::dataStamp()
+{
+    DataStamp stamp;
+    if (!m_db)
+        return stamp;
+    stamp.changes = sqlite3_total_changes64(m_db);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        stamp.version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return stamp;
+}
+
 QString Database::lastError() const { return m_error; }
 
 // ---- Transactions ----------------------------------------------------------------

@@ -74,6 +74,15 @@ public:
 
     // The ID the last successful insert gave its row.
     qint64 lastInsertId() const;
+    // Changes whenever a row of the file may have changed since the last call,
+    // by this connection or by any other program: figures read earlier and
+    // kept with the stamp they were read under are still true while it stays.
+    struct DataStamp {
+        qint64 changes = -1; // rows this connection changed
+        qint64 version = -1; // commits of other connections
+        bool operator==(const DataStamp&) const = default;
+    };
+    DataStamp dataStamp();
     QString lastError() const;
 
     // The file reported damage (during a statement): every later operation

@@ -8,6 +8,10 @@
 
 OrderStore::HistoryTotals OrderStore::CountHistory(const QString& filter)
 {
+    // Paging through a million orders counts them once, not on every page.
+    const Database::DataStamp stamp = m_db.dataStamp();
+    if (m_counted && m_counted->filter == filter && m_counted->stamp == stamp)
+        return m_counted->totals;
     HistoryTotals totals;
     if (!m_db.openQuery(QStringLiteral("select count(*),sum(实付),sum(合计) from 存单") + whereFromFilter(filter)))
         return totals;
@@ -15,6 +19,7 @@ OrderStore::HistoryTotals OrderStore::CountHistory(const QString& filter)
     totals.paidSum = m_db.number(1);
     totals.totalSum = m_db.number(2);
     m_db.closeQuery();
+    m_counted = CountedHistory{filter, stamp, totals};
     return totals;
 }
 

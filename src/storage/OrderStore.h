@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/Database.h"
 #include "storage/SavedOrder.h"
 
 #include <QDate>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class Database;
 
 // Reads and writes tables 存单 and 存单详单.
 class OrderStore {
@@ -103,4 +103,11 @@ private:
                               bool linesKeepStoredTime, const SavedOrder& order);
 
     Database& m_db;
+    // The last totals counted, kept while the file is unchanged.
+    struct CountedHistory {
+        QString filter;
+        Database::DataStamp stamp;
+        HistoryTotals totals;
+    };
+    std::optional<CountedHistory> m_counted;
 };

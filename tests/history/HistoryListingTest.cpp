@@ -3,6 +3,7 @@
 #include "history/HistoryOrders.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace history_test;
 
@@ -106,4 +107,26 @@ TEST(HistoryListingTest, EachFilterSelectsItsOrders)
         EXPECT_EQ(listing.browsingLabel(), c.filter.label);
         EXPECT_EQ(listing.statusTexts().value(0), QStringLiteral("共有数据:%1条").arg(c.ids.size()));
     }
+}
+
+// The count is kept while paging, and counted again once the file changed,
+// here or in another program.
+TEST(HistoryListingTest, TheCountFollowsChangesFromAnywhere)
+{
+    TestDataFolder data;
+    InsertOrder(data, "2024-03-05 10:00:00", "10", "10");
+    HistoryListing listing(data.db());
+    listing.LoadPage(1);
+    EXPECT_EQ(listing.statusTexts().value(0), "共有数据:1条");
+
+    InsertOrder(data, "2024-03-05 11:00:00", "20", "20");
+    listing.LoadPage(1);
+    EXPECT_EQ(listing.statusTexts().value(0), "共有数据:2条");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(data.db().path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "delete from 存单 where 实付 = 20", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    listing.LoadPage(1);
+    EXPECT_EQ(listing.statusTexts(), QStringList({"共有数据:1条", "合计总额:10", "实付总额:10"}));
 }
