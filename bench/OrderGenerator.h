@@ -82,7 +82,13 @@ inline bool fill(sqlite3* db, int orders)
         }
         sqlite3_finalize(s);
     }
-    if (!ok(db, sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr),
+    // No journal and no syncing while filling; a large page cache and sorting
+    // in memory for the index builds.
+    if (!ok(db,
+            sqlite3_exec(db,
+                         "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-524288;"
+                         "PRAGMA temp_store=MEMORY; BEGIN",
+                         nullptr, nullptr, nullptr),
             "begin"))
         return false;
     for (const QByteArray& sql : indexSql)
@@ -157,7 +163,8 @@ inline bool fill(sqlite3* db, int orders)
     for (const QByteArray& sql : indexSql)
         good = good && ok(db, sqlite3_exec(db, sql.mid(sql.indexOf(';') + 1).constData(), nullptr, nullptr, nullptr),
                           "index");
-    good = good && ok(db, sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr), "commit");
+    // No ANALYZE: the program never runs it, so the benchmarks see the plans a shop's file gets.
+    good = good && ok(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), "commit");
     return good;
 }
 
@@ -167,7 +174,7 @@ inline QString GeneratedOrdersFolder(int orders)
 {
     using namespace order_generator;
     const QString folder = QDir::tempPath() + QStringLiteral("/marovell-bench-orders-") + QString::number(orders)
-        + QStringLiteral("-v2");
+        + QStringLiteral("-v3");
     const QString done = folder + QStringLiteral("/complete");
     if (QFile::exists(done))
         return folder;
