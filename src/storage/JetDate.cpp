@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace JetDate {
 
@@ -34,6 +35,74 @@ int part(const QRegularExpressionMatch& m, int group)
 
 QString pad2(int value) { return QString::number(value).rightJustified(2, u'0'); }
 
+// Reads a run of 1 to `most` ASCII digits at `i`; -1 when there is none or it is longer.
+int digits(QStringView text, qsizetype& i, int most, qsizetype* length = nullptr)
+{
+    const qsizetype start = i;
+    int value = 0;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
+        value = value * 10 + (text[i].unicode() - u'0');
+        ++i;
+    }
+    if (length)
+        *length = i - start;
+    return i == start || i - start > most ? -1 : value;
+}
+
+bool isDateSeparator(QChar c) { return c == u'-' || c == u'/' || c == u'.'; }
+
+// The numeric forms, "2016/3/5 7:4", "3-5" or "2016.03.05T07:04:05", read by
+// hand: matching them with a regular expression cost more than the rest of
+// storing the row. Nothing when the text is not of that form.
+std::optional<QDateTime> parseNumeric(QStringView text, int currentYear)
+{
+    qsizetype i = 0;
+    int parts[3] = {-1, -1, -1};
+    qsizetype firstLength = 0;
+    int count = 0;
+    for (; count < 3; ++count) {
+        parts[count] = digits(text, i, count == 0 ? 4 : 2, count == 0 ? &firstLength : nullptr);
+        if (parts[count] < 0)
+            return std::nullopt;
+        if (i >= text.size() || !isDateSeparator(text[i]))
+            break;
+        ++i;
+    }
+    if (count == 3 || count == 0 || (count == 1 && firstLength > 2))
+        return std::nullopt; // a separator after the day, one number alone, or a year without its day
+    const bool withYear = count == 2;
+    const int year = withYear ? expandYear(text.left(firstLength).toString()) : currentYear;
+    const int month = withYear ? parts[1] : parts[0];
+    const int day = withYear ? parts[2] : parts[1];
+    int hour = 0, minute = 0, second = 0;
+    if (i < text.size()) {
+        if (text[i] == u'T') {
+            ++i;
+        } else if (text[i].isSpace()) {
+            while (i < text.size() && text[i].isSpace())
+                ++i;
+        } else {
+            return std::nullopt;
+        }
+        hour = digits(text, i, 2);
+        if (hour < 0 || i >= text.size() || text[i] != u':')
+            return std::nullopt;
+        ++i;
+        minute = digits(text, i, 2);
+        if (minute < 0)
+            return std::nullopt;
+        if (i < text.size() && text[i] == u':') {
+            ++i;
+            second = digits(text, i, 2);
+            if (second < 0)
+                return std::nullopt;
+        }
+        if (i != text.size())
+            return std::nullopt;
+    }
+    return build(year, month, day, hour, minute, second);
+}
+
 } // namespace
 
 QDateTime parse(const QString& input, int currentYear)
@@ -50,19 +119,16 @@ QDateTime parse(const QString& input, int currentYear)
             return fast;
     }
 
+    if (const std::optional<QDateTime> numeric = parseNumeric(text, currentYear))
+        return *numeric;
+
     static const QRegularExpression chinese(QStringLiteral(
         "^(?:([0-9]{1,4})\\s*年)?\\s*([0-9]{1,2})\\s*月\\s*([0-9]{1,2})\\s*日\\s*"
         "(?:([0-9]{1,2})\\s*[时点]\\s*(?:([0-9]{1,2})\\s*分\\s*(?:([0-9]{1,2})\\s*秒)?)?)?$"));
-    static const QRegularExpression numeric(QStringLiteral(
-        "^(?:([0-9]{1,4})[-/.])?([0-9]{1,2})[-/.]([0-9]{1,2})"
-        "(?:(?:\\s+|T)([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?)?$"));
     static const QRegularExpression timeOnly(
         QStringLiteral("^([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?$"));
 
-    for (const QRegularExpression* re : {&chinese, &numeric}) {
-        const QRegularExpressionMatch m = re->match(text);
-        if (!m.hasMatch())
-            continue;
+    if (const QRegularExpressionMatch m = chinese.match(text); m.hasMatch()) {
         const QString yearText = m.captured(1);
         const int year = yearText.isEmpty() ? currentYear : expandYear(yearText);
         return build(year, part(m, 2), part(m, 3), part(m, 4), part(m, 5), part(m, 6));

@@ -421,6 +421,18 @@ TEST(JetDate, FormatAndParse)
     for (const Case& c : cases)
         EXPECT_EQ(JetDate::format(t, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text)) << c.pattern;
     EXPECT_EQ(JetDate::parse(u8("03-07 09:05"), 2031), QDateTime(QDate(2031, 3, 7), QTime(9, 5)));
+    // the numeric forms, read by hand; the year is 2031 when the text has none
+    const std::pair<const char*, const char*> numeric[] = {
+        {"2016/3/5 7:4", "2016-03-05 07:04:00"}, {"2016.03.05T07:04:05", "2016-03-05 07:04:05"},
+        {"3-5", "2031-03-05 00:00:00"},          {"16/3/5", "2016-03-05 00:00:00"},
+        {"99/3/5", "1999-03-05 00:00:00"},       {"2016-3/5", "2016-03-05 00:00:00"},
+        {"3/5  7:04", "2031-03-05 07:04:00"},    {"2016/3/5/", ""},
+        {"02016/3/5", ""},                       {"123/5", ""},
+        {"3/5 7", ""},                           {"3/5 7:4:", ""},
+        {"2016/13/5", ""},                       {"2016/3/5 24:00", ""},
+    };
+    for (const auto& [text, stored] : numeric)
+        EXPECT_EQ(JetDate::canonical(JetDate::parse(u8(text), 2031)), u8(stored)) << text;
     EXPECT_FALSE(JetDate::parse(u8("2024-02-30"), 2024).isValid());
     EXPECT_EQ(JetDate::canonical(JetDate::fromOleDate(45358.5)), u8("2024-03-07 12:00:00"));
     EXPECT_DOUBLE_EQ(JetDate::toOleDate(QDateTime(QDate(2024, 3, 7), QTime(12, 0))), 45358.5);
