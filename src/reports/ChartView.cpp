@@ -168,9 +168,12 @@ void ChartView::showLine(const LineChartData& data)
         axis->setLabelsColor(data.tagColour);
         axis->setGridLineColor(data.gridColour);
     }
-    // A month's thirty-one day labels fit side by side only in a smaller size.
-    if (labels.size() > 12)
+    // A month's thirty-one day labels fit only in a smaller size, standing
+    // upright: side by side they would be cut to "0...".
+    if (labels.size() > 12) {
         xAxis->setLabelsFont(titleFont(std::min(data.tagSize, 9), false));
+        xAxis->setLabelsAngle(-90);
+    }
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
 
