@@ -139,8 +139,9 @@ TEST_F(StoredOrderTest, AtStartTheOrderAwaitingItsReceiptIsOffered)
                   QStringLiteral("订单 #1（2024年3月7日9时5分）已保存，小票尚未打印。\r\n\r\n是否现在打印？"));
         EXPECT_EQ(dialogs.last().icon, DialogIcon::Question);
         EXPECT_EQ(printer.jobs.size(), c.jobs);
-        if (c.jobs > 0)
+        if (c.jobs > 0) {
             EXPECT_NE(printer.jobs[0].page.find(QStringLiteral("茄子豆角")), nullptr);
+        }
         EXPECT_EQ(awaiting(), QString::fromUtf8(c.markAfter));
         EXPECT_EQ(form->lines().lineCount(), 0); // the form is not touched
     }
@@ -173,8 +174,9 @@ TEST_F(StoredOrderTest, AFailedStepOfTheSettleTransaction)
         settle();
         ASSERT_TRUE(data.db().executeScript(QStringLiteral("ALTER TABLE gone RENAME TO %1").arg(table)));
         EXPECT_EQ(count(QStringLiteral("存单")), QString::fromUtf8(c.orders));
-        if (c.lines[0])
+        if (c.lines[0]) {
             EXPECT_EQ(count(QStringLiteral("存单详单")), QString::fromUtf8(c.lines));
+        }
         form->settling().ClearForm();
     }
 }
