@@ -5,6 +5,7 @@
 #include "customers/CustomersWindow.h"
 #include "storage/CustomerStore.h"
 #include "storage/Database.h"
+#include "support/OnModal.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDataFolder.h"
 
@@ -23,17 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void onModal(const std::function<void(QDialog&)>& act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
 
 class CustomersTest : public ::testing::Test {
 protected:

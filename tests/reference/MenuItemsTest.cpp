@@ -4,6 +4,7 @@
 #include "reference/MenuItemsModel.h"
 #include "reference/MenuItemsWindow.h"
 #include "storage/MenuStore.h"
+#include "support/OnModal.h"
 #include "support/OrderFormFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDataFolder.h"
@@ -23,18 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Acts on the modal dialog once its loop runs; closes it if the act left it open.
-void onModal(const std::function<void(QDialog&)>& act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
 
 class MenuItemsTest : public ::testing::Test {
 protected:
