@@ -1,10 +1,13 @@
 // A year of sample orders: through the real procedure (Database and the order
-// store, one transaction, synchronous FULL), and the same rows inserted with
-// raw prepared SQLite statements, side by side in one run.
+// store, one transaction, synchronous FULL), the same rows as statements
+// through Database alone, and with raw prepared SQLite statements, side by
+// side in one run.
 #include "BenchSupport.h"
 
+#include "common/Numbers.h"
 #include "order/MenuCatalogue.h"
 #include "sample/SampleSales.h"
+#include "storage/SqlQuoting.h"
 #include "storage/TableStore.h"
 
 #include <QFile>
@@ -133,6 +136,55 @@ void bind(sqlite3_stmt* st, int index, const QVariant& value)
     else
         sqlite3_bind_text(st, index, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
 }
+
+// A stored value as a literal of a Jet statement.
+QString literal(const QVariant& value)
+{
+    if (!value.isValid())
+        return QStringLiteral("null");
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double)
+        return numberToText(value.toDouble());
+    return sqlLiteral(value.toString());
+}
+
+QString literals(const QVector<QVariant>& values, qsizetype from)
+{
+    QStringList texts;
+    for (qsizetype c = from; c < values.size(); ++c)
+        texts << literal(values[c]);
+    return texts.join(u',');
+}
+
+// The same rows as statements with their values written in, through
+// Database::execute: the engine's own cost beside raw SQLite's.
+void BM_SampleYearThroughDatabase(benchmark::State& state)
+{
+    const QVector<RawOrder> orders = generatedRows();
+    FreshDatabase fresh;
+    Database db;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.open(fresh.reset());
+        state.ResumeTiming();
+        Transaction transaction(db);
+        for (const RawOrder& order : orders) {
+            db.execute(QStringLiteral("insert into 存单 (编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,支付方式,已付,实付,"
+                                      "桌号,电话,姓名,地址,是否结算,备注) values (")
+                       + literals(order.header, 0) + u')');
+            const QString id = QString::number(db.lastInsertId());
+            for (const QVector<QVariant>& values : order.lines)
+                db.execute(QStringLiteral("insert into 存单详单 (存单ID,销售时间,菜名,数量,单位,小计) values (") + id + u','
+                           + literals(values, 1) + u')');
+        }
+        if (!transaction.commit())
+            state.SkipWithError("commit");
+        state.PauseTiming();
+        db.close();
+        state.ResumeTiming();
+    }
+    state.counters["orders"] = double(orders.size());
+}
+BENCHMARK(BM_SampleYearThroughDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SampleYearRawSqlite(benchmark::State& state)
 {

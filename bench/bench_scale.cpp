@@ -1,12 +1,11 @@
 // The engine on a million orders: the history's page loads, the income and
-// sales reports, a settle's database part, start-up, and a year of sample
-// orders through Database beside the same rows through raw SQLite.
+// sales reports, a settle's database part and start-up. A year of sample
+// orders through Database beside raw SQLite is in bench_sample_sales.
 #include "BenchSupport.h"
 #include "OrderGenerator.h"
 
 #include "app/Program.h"
 #include "order/OrderForm.h"
-#include "common/Numbers.h"
 #include "history/PagedListing.h"
 #include "reports/IncomeReports.h"
 #include "reports/SalesStatistics.h"
@@ -15,7 +14,6 @@
 
 #include <QTemporaryDir>
 #include <memory>
-#include <random>
 
 namespace {
 
@@ -195,114 +193,6 @@ void BM_StartupToFilledFormMillionOrders(benchmark::State& state)
 }
 BENCHMARK(BM_StartupToFilledFormMillionOrders)->Unit(benchmark::kMillisecond);
 
-// A year of sample orders: about 3,900 orders and 5,000 lines.
-struct SampleRow {
-    QString time;
-    int number;
-    double total;
-    QVector<std::pair<int, int>> lines; // item, quantity
-};
-const QVector<SampleRow>& sampleYear()
-{
-    static QVector<SampleRow> rows;
-    if (rows.isEmpty()) {
-        std::mt19937 random(7);
-        const QDateTime start(QDate(2024, 1, 1), QTime(8, 0));
-        for (int i = 0; i < 3900; ++i) {
-            SampleRow row;
-            row.time = start.addSecs(qint64(i) * 8086).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            row.number = i % 11 + 1;
-            const int lines = i % 39 < 11 ? 2 : 1; // 5,000 lines in all
-            for (int l = 0; l < lines; ++l)
-                row.lines.append({static_cast<int>(random() % 20), 1 + static_cast<int>(random() % 3)});
-            row.total = 0;
-            for (const auto& [item, quantity] : row.lines)
-                row.total += order_generator::items[item].price * quantity;
-            rows.append(row);
-        }
-    }
-    return rows;
-}
-
-void BM_SampleYearThroughDatabase(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto folder = std::make_unique<BenchDataFolder>();
-        Database& db = folder->db;
-        state.ResumeTiming();
-        Transaction t(db);
-        for (const SampleRow& row : sampleYear()) {
-            db.execute(u8("insert into 存单 (编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,支付方式,已付,实付,桌号,电话,姓名,地址,是否结算,备注) values (")
-                       + QString::number(row.number) + u8(",'微信点餐','白云快餐','") + row.time + u8("','',0,0,")
-                       + numberToText(row.total) + u8(",'现金',") + numberToText(row.total) + u8(",") + numberToText(row.total)
-                       + u8(",'','','','','1','')"));
-            const QString id = QString::number(db.lastInsertId());
-            for (const auto& [item, quantity] : row.lines) {
-                const auto& it = order_generator::items[item];
-                db.execute(u8("insert into 存单详单 (存单ID,销售时间,菜名,数量,单位,小计) values (") + id + u8(",'") + row.time
-                           + u8("','") + u8(it.name) + u8("',") + QString::number(quantity) + u8(",'") + u8(it.unit)
-                           + u8("',") + numberToText(it.price * quantity) + u8(")"));
-            }
-        }
-        if (!t.commit())
-            state.SkipWithError("commit");
-        state.PauseTiming();
-        folder.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_SampleYearThroughDatabase)->Unit(benchmark::kMillisecond);
-
-void BM_SampleYearRawSqlite(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto folder = std::make_unique<BenchDataFolder>();
-        const QString path = folder->db.path();
-        folder->db.close();
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        state.ResumeTiming();
-        sqlite3_exec(db, "PRAGMA synchronous=FULL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt* order = nullptr;
-        sqlite3_stmt* line = nullptr;
-        sqlite3_prepare_v2(db,
-                           "insert into 存单 (编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,支付方式,已付,实付,桌号,电话,"
-                           "姓名,地址,是否结算,备注) values (?1,'微信点餐','白云快餐',?2,'',0,0,?3,'现金',?3,?3,'','','','',1,'')",
-                           -1, &order, nullptr);
-        sqlite3_prepare_v2(db, "insert into 存单详单 (存单ID,销售时间,菜名,数量,单位,小计) values (?1,?2,?3,?4,?5,?6)", -1,
-                           &line, nullptr);
-        for (const SampleRow& row : sampleYear()) {
-            const QByteArray time = row.time.toUtf8();
-            sqlite3_bind_int(order, 1, row.number);
-            sqlite3_bind_text(order, 2, time.constData(), static_cast<int>(time.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_double(order, 3, row.total);
-            sqlite3_step(order);
-            sqlite3_reset(order);
-            const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
-            for (const auto& [item, quantity] : row.lines) {
-                const auto& it = order_generator::items[item];
-                sqlite3_bind_int64(line, 1, id);
-                sqlite3_bind_text(line, 2, time.constData(), static_cast<int>(time.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(line, 3, it.name, -1, SQLITE_STATIC);
-                sqlite3_bind_double(line, 4, quantity);
-                sqlite3_bind_text(line, 5, it.unit, -1, SQLITE_STATIC);
-                sqlite3_bind_double(line, 6, it.price * quantity);
-                sqlite3_step(line);
-                sqlite3_reset(line);
-            }
-        }
-        sqlite3_finalize(order);
-        sqlite3_finalize(line);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        state.PauseTiming();
-        sqlite3_close(db);
-        folder.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_SampleYearRawSqlite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
