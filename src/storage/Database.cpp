@@ -1,5 +1,6 @@
 #include "storage/Database.h"
 
+#include "storage/IdTally.h"
 #include "storage/SqlFunctions.h"
 #include "storage/Statement.h"
 #include "storage/StorageLog.h"
@@ -134,10 +135,14 @@ void Database::configure()
     // The schema holds nothing but tables and plain indexes.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     registerJetFunctions(m_db);
+    registerIdTally(m_db, &m_idTally);
     m_columnsOf.attach(m_db);
     // Connection settings only: nothing here writes to the file.
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
     exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // 64 MiB of pages: the indexes the history counts and the reports sum
+    // over a million orders stay in memory from one pass to the next.
+    exec(QStringLiteral("PRAGMA cache_size=-65536"));
 }
 
 bool Database::convertToPlainFile()

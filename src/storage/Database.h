@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/ColumnRules.h"
+#include "storage/IdTally.h"
 #include "storage/JetTranslator.h"
 #include "storage/SqlQuoting.h"
 #include "storage/TableColumns.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 struct sqlite3;
 class Statement;
@@ -71,6 +73,10 @@ public:
     QDateTime dateTime(int index) const;
     int columnCount() const;
     QString columnName(int index) const;
+
+    // What the last id_tally() in a query gathered (see IdTally.h), taken
+    // once: the IDs move out without a copy.
+    IdTally takeIdTally() { return std::exchange(m_idTally, {}); }
 
     // The ID the last successful insert gave its row.
     qint64 lastInsertId() const;
@@ -135,6 +141,7 @@ private:
     bool m_corrupt = false;
     std::function<void(const QString&)> m_onCorruption;
     qint64 m_lastInsertId = 0;
+    IdTally m_idTally;
     bool m_atEnd = true;
     QString m_error;
 };

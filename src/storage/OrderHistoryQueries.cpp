@@ -6,27 +6,52 @@
 
 #include <algorithm>
 
+const OrderStore::CountedHistory* OrderStore::currentCount(const QString& filter)
+{
+    if (m_counted && m_counted->filter == filter && m_counted->stamp == m_db.dataStamp())
+        return &*m_counted;
+    return nullptr;
+}
+
 OrderStore::HistoryTotals OrderStore::CountHistory(const QString& filter)
 {
     // Paging through a million orders counts them once, not on every page.
+    if (const CountedHistory* counted = currentCount(filter))
+        return counted->totals;
     const Database::DataStamp stamp = m_db.dataStamp();
-    if (m_counted && m_counted->filter == filter && m_counted->stamp == stamp)
-        return m_counted->totals;
-    HistoryTotals totals;
-    if (!m_db.openQuery(QStringLiteral("select count(*),sum(实付),sum(合计) from 存单") + whereFromFilter(filter)))
-        return totals;
-    totals.count = m_db.integer(0);
-    totals.paidSum = m_db.number(1);
-    totals.totalSum = m_db.number(2);
+    // count(*), sum(实付) and sum(合计), with the IDs for the pages.
+    if (!m_db.openQuery(QStringLiteral("select id_tally(ID,实付,合计) from 存单") + whereFromFilter(filter)))
+        return {};
     m_db.closeQuery();
-    m_counted = CountedHistory{filter, stamp, totals};
+    IdTally tally = m_db.takeIdTally();
+    HistoryTotals totals;
+    totals.count = static_cast<int>(tally.ids.size());
+    totals.paidSum = tally.firstSum;
+    totals.totalSum = tally.secondSum;
+    m_counted = CountedHistory{filter, stamp, totals, std::move(tally.ids)};
     return totals;
 }
 
 QVector<OrderStore::HistoryRow> OrderStore::ReadHistoryPage(const QString& filter, int upper, int take, int count)
 {
     QVector<HistoryRow> rows;
-    const PageStatement page = pageQuery(QStringLiteral("存单"), filter, upper, take, count);
+    const int last = std::min(upper, count);
+    const int first = std::max(1, last - take + 1);
+    if (first > last)
+        return rows;
+    PageStatement page;
+    const CountedHistory* counted = currentCount(filter);
+    if (counted && counted->totals.count == count) {
+        // The orders counted just now, by their IDs: no walk past the rows
+        // before the page, which is what makes a middle page slow.
+        QStringList ids;
+        for (int rank = first; rank <= last; ++rank)
+            ids << QString::number(counted->ids[rank - 1]);
+        page.jet = QStringLiteral("select * from 存单 where ID in (") + ids.join(u',')
+            + QStringLiteral(") order by [id] desc");
+    } else {
+        page = pageQuery(QStringLiteral("存单"), filter, upper, take, count);
+    }
     if (!m_db.openQuery(page.jet))
         return rows;
     for (; !m_db.atEnd(); m_db.moveNext()) {

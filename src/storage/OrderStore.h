@@ -103,11 +103,15 @@ private:
                               bool linesKeepStoredTime, const SavedOrder& order);
 
     Database& m_db;
-    // The last totals counted, kept while the file is unchanged.
+    // The last orders counted, kept while the file is unchanged: their
+    // totals, and their IDs, by which any page of them is read directly.
     struct CountedHistory {
         QString filter;
         Database::DataStamp stamp;
         HistoryTotals totals;
+        IdList ids; // ascending
     };
+    // The kept count of `filter` while it still holds, else null.
+    const CountedHistory* currentCount(const QString& filter);
     std::optional<CountedHistory> m_counted;
 };

@@ -1,11 +1,32 @@
 #include "history/HistoryFilter.h"
 #include "history/HistoryListing.h"
 #include "history/HistoryOrders.h"
+#include "storage/OrderStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 using namespace history_test;
+
+namespace {
+
+QStringList listedIds(HistoryListing& listing)
+{
+    QStringList ids;
+    for (int row = 0; row < listing.rows().rowCount(); ++row)
+        ids << listing.cell(row, HistoryListing::ColId);
+    return ids;
+}
+
+QStringList idRange(int first, int last)
+{
+    QStringList ids;
+    for (int id = first; id <= last; ++id)
+        ids << QString::number(id);
+    return ids;
+}
+
+} // namespace
 
 TEST(HistoryFilterTest, FragmentsAndLabels)
 {
@@ -100,10 +121,7 @@ TEST(HistoryListingTest, EachFilterSelectsItsOrders)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter.label.toStdString());
         listing.ApplyFilter(c.filter);
-        QStringList ids;
-        for (int row = 0; row < listing.rows().rowCount(); ++row)
-            ids << listing.cell(row, HistoryListing::ColId);
-        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(listedIds(listing), c.ids);
         EXPECT_EQ(listing.browsingLabel(), c.filter.label);
         EXPECT_EQ(listing.statusTexts().value(0), QStringLiteral("共有数据:%1条").arg(c.ids.size()));
     }
@@ -129,4 +147,63 @@ TEST(HistoryListingTest, TheCountFollowsChangesFromAnywhere)
     sqlite3_close(other);
     listing.LoadPage(1);
     EXPECT_EQ(listing.statusTexts(), QStringList({"共有数据:1条", "合计总额:10", "实付总额:10"}));
+}
+
+
+// Under a date filter the orders are found through their times; a page still
+// holds them by ID, here where the times run against the IDs (orders keyed in
+// later for earlier days).
+TEST(HistoryListingTest, PagesFollowTheIdsWhateverTheOrderOfTheirTimes)
+{
+    TestDataFolder data;
+    ASSERT_TRUE(data.db().executeScript(QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x<450) "
+        "INSERT INTO 存单 (ID,编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,支付方式,已付,实付,桌号,电话,姓名,地址,是否结算,备注) "
+        "SELECT x,x,'','',datetime('2024-03-31 20:00:00','-'||(x*37%450)||' hours'),'',0,0,1,'现金支付',1,1,'','','','',1,'' "
+        "FROM n;")));
+    HistoryListing listing(data.db());
+    listing.ApplyFilter(HistoryFilter::Period(QDate(2024, 1, 1), QDate(2024, 12, 31)));
+    EXPECT_EQ(listing.statusTexts(), QStringList({"共有数据:450条", "合计总额:450", "实付总额:450"}));
+    EXPECT_EQ(listedIds(listing), idRange(1, 200));
+    listing.LoadPage(2);
+    EXPECT_EQ(listedIds(listing), idRange(201, 400));
+    listing.LoadPage(-1);
+    EXPECT_EQ(listedIds(listing), idRange(401, 450));
+}
+
+// Amounts with decimals add up as written: ten orders of 0.1 are 1, which a
+// plain floating-point sum (0.9999999999999999) would show as 0 once cut.
+TEST(HistoryListingTest, TotalsAddDecimalAmountsExactly)
+{
+    TestDataFolder data;
+    for (int i = 0; i < 10; ++i)
+        InsertOrder(data, "2024-03-05 10:00:00", "0.1", "0.1");
+    HistoryListing listing(data.db());
+    listing.LoadPage(1);
+    EXPECT_EQ(listing.statusTexts(), QStringList({"共有数据:10条", "合计总额:1", "实付总额:1"}));
+}
+
+// A page asked for under a count that no longer holds (another program
+// changed the orders meanwhile) is read afresh, never by the IDs counted before.
+TEST(HistoryListingTest, APageAfterAChangeElsewhereIsReadAfresh)
+{
+    TestDataFolder data;
+    InsertOrders(data, 5);
+    OrderStore store(data.db());
+    const int count = store.CountHistory(QString()).count;
+    ASSERT_EQ(count, 5);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(data.db().path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "delete from 存单 where ID = 2;"
+                           "insert into 存单 (ID,时间,合计,实付) values (6,'2024-03-02 08:00:00',1,1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    QStringList ids;
+    for (const OrderStore::HistoryRow& row : store.ReadHistoryPage(QString(), 200, 200, count))
+        ids << row.id;
+    EXPECT_EQ(ids, QStringList({"6", "5", "4", "3", "1"}));
 }

@@ -111,8 +111,9 @@ TEST_F(OrderDraftTest, NumbersTooLargeAreRefusedAndThePreviousValueKept)
         const QStringList before = row(1);
         type(1, c.column, QString::fromUtf8(c.typed));
         EXPECT_EQ(refusals, c.refused ? QStringList({"数值过大，请检查后重新输入。"}) : QStringList());
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(row(1), before);
+        }
         EXPECT_EQ(draft.field(OrderField::Total), row(1)[3]);
     }
 
