@@ -140,9 +140,6 @@ void Database::configure()
     // Connection settings only: nothing here writes to the file.
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
     exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    // 64 MiB of pages: the indexes the history counts and the reports sum
-    // over a million orders stay in memory from one pass to the next.
-    exec(QStringLiteral("PRAGMA cache_size=-65536"));
 }
 
 bool Database::convertToPlainFile()
