@@ -174,7 +174,7 @@ inline QString GeneratedOrdersFolder(int orders)
 {
     using namespace order_generator;
     const QString folder = QDir::tempPath() + QStringLiteral("/marovell-bench-orders-") + QString::number(orders)
-        + QStringLiteral("-v4");
+        + QStringLiteral("-v5");
     const QString done = folder + QStringLiteral("/complete");
     if (QFile::exists(done))
         return folder;

@@ -22,10 +22,11 @@ namespace {
 // each read one of these alone.
 const char* const indexes[] = {
     "CREATE INDEX IF NOT EXISTS 存单时间金额 ON 存单 (时间, 实付, 合计)",
-    // abs(ID) is the ID (IDs count from 1), kept as a column of its own: the
-    // history's count reads it with the amounts instead of digging each
-    // entry's row ID out of it, a tenth of a million-order count.
-    "CREATE INDEX IF NOT EXISTS 存单序号金额 ON 存单 (abs(ID), 实付, 合计)",
+    // round(ID) is the ID itself (any ID, also one below 1 written by another
+    // tool), kept as a column of its own: the history's count reads it with
+    // the amounts instead of digging each entry's row ID out of it, which
+    // costs a tenth of a million-order count.
+    "CREATE INDEX IF NOT EXISTS 存单序号金额 ON 存单 (round(ID), 实付, 合计)",
     "CREATE INDEX IF NOT EXISTS 存单电话 ON 存单 (电话)",
     "CREATE INDEX IF NOT EXISTS 存单外卖 ON 存单 (ID, 实付, 合计) WHERE 地址 <> ''",
     "CREATE INDEX IF NOT EXISTS 详单时间金额 ON 存单详单 (销售时间, 菜名, 小计, 数量)",

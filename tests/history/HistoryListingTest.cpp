@@ -171,6 +171,18 @@ TEST(HistoryListingTest, PagesFollowTheIdsWhateverTheOrderOfTheirTimes)
     EXPECT_EQ(listedIds(listing), idRange(401, 450));
 }
 
+// Another tool may store an order under any ID, also one below 1.
+TEST(HistoryListingTest, EveryIdIsListedAsStored)
+{
+    TestDataFolder data;
+    for (const char* id : {"5", "0", "-3"})
+        data.exec(QStringLiteral("insert into 存单 (ID,编号,时间,合计,实付) values (%1,1,'2024-03-05 10:00:00',1,1)")
+                      .arg(QString::fromUtf8(id)));
+    HistoryListing listing(data.db());
+    listing.LoadPage(1);
+    EXPECT_EQ(listedIds(listing), QStringList({"-3", "0", "5"}));
+}
+
 // Amounts with decimals add up as written: ten orders of 0.1 are 1, which a
 // plain floating-point sum (0.9999999999999999) would show as 0 once cut.
 TEST(HistoryListingTest, TotalsAddDecimalAmountsExactly)
