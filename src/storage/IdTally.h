@@ -33,11 +33,11 @@ private:
 // What the aggregate id_tally(id, a, b) gathers in one pass over the matching
 // rows: their IDs in ascending order (so their count) and the sums of a and b
 // (nulls left out, as sum() does, but added without losing the decimals'
-// rounding errors: see IdTally.cpp). The history counts its orders with it and then reads
-// any page by the IDs of its rows, instead of walking every row before the
-// page again. The value of id_tally() is the count; the rest is left for the
-// caller on the connection (Database::takeIdTally), so millions of IDs are
-// never copied through a value.
+// rounding errors: see IdTally.cpp). The history counts its orders with it
+// and then reads any page by the IDs of its rows, instead of walking every
+// row before the page again. The value of id_tally() is the count; the rest
+// is left for the caller on the connection (Database::takeIdTally), so
+// millions of IDs are never copied through a value.
 struct IdTally {
     IdList ids;
     double firstSum = 0;
