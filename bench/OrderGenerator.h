@@ -174,7 +174,7 @@ inline QString GeneratedOrdersFolder(int orders)
 {
     using namespace order_generator;
     const QString folder = QDir::tempPath() + QStringLiteral("/marovell-bench-orders-") + QString::number(orders)
-        + QStringLiteral("-v5");
+        + QStringLiteral("-v6");
     const QString done = folder + QStringLiteral("/complete");
     if (QFile::exists(done))
         return folder;

@@ -19,12 +19,9 @@ OrderStore::HistoryTotals OrderStore::CountHistory(const QString& filter)
     if (const CountedHistory* counted = currentCount(filter))
         return counted->totals;
     const Database::DataStamp stamp = m_db.dataStamp();
-    // count(*), sum(实付) and sum(合计), with the IDs for the pages. All
-    // orders are counted through 存单序号金额, which holds the ID as
-    // round(ID); under a filter, the index the filter picks gives each ID.
-    const QString id = filter.isEmpty() ? QStringLiteral("round(ID)") : QStringLiteral("ID");
-    if (!m_db.openQuery(QStringLiteral("select id_tally(") + id + QStringLiteral(",实付,合计) from 存单")
-                        + whereFromFilter(filter)))
+    // count(*), sum(实付) and sum(合计), with the IDs for the pages; the
+    // indexes the count walks hold the ID as round(ID).
+    if (!m_db.openQuery(QStringLiteral("select id_tally(round(ID),实付,合计) from 存单") + whereFromFilter(filter)))
         return {};
     m_db.closeQuery();
     IdTally tally = m_db.takeIdTally();

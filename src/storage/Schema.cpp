@@ -21,20 +21,20 @@ namespace {
 // reports' periods, one item's sales and the customer lookups and searches
 // each read one of these alone.
 const char* const indexes[] = {
-    "CREATE INDEX IF NOT EXISTS 存单时间金额 ON 存单 (时间, 实付, 合计)",
-    // round(ID) is the ID itself (any ID, also one below 1 written by another
-    // tool), kept as a column of its own: the history's count reads it with
-    // the amounts instead of digging each entry's row ID out of it, which
-    // costs a tenth of a million-order count.
+    // The history's count reads each order's ID as round(ID), the ID itself
+    // (any ID, also one below 1 written by another tool), kept in the index as
+    // a column of its own: read with the amounts, it spares digging each
+    // entry's row ID out of it, which costs a tenth of a million-order count.
+    "CREATE INDEX IF NOT EXISTS 存单时间金额序号 ON 存单 (时间, 实付, 合计, round(ID))",
     "CREATE INDEX IF NOT EXISTS 存单序号金额 ON 存单 (round(ID), 实付, 合计)",
+    "CREATE INDEX IF NOT EXISTS 存单外卖序号 ON 存单 (round(ID), 实付, 合计) WHERE 地址 <> ''",
     "CREATE INDEX IF NOT EXISTS 存单电话 ON 存单 (电话)",
-    "CREATE INDEX IF NOT EXISTS 存单外卖 ON 存单 (ID, 实付, 合计) WHERE 地址 <> ''",
     "CREATE INDEX IF NOT EXISTS 详单时间金额 ON 存单详单 (销售时间, 菜名, 小计, 数量)",
     "CREATE INDEX IF NOT EXISTS 详单菜名时间 ON 存单详单 (菜名, 销售时间, 小计)",
     "CREATE INDEX IF NOT EXISTS 客户姓名 ON 客户 (姓名)",
 };
 // Covered by the wider indexes above, or replaced by them.
-const char* const retiredIndexes[] = {"存单时间", "存单编号金额"};
+const char* const retiredIndexes[] = {"存单时间", "存单时间金额", "存单编号金额", "存单外卖"};
 
 // Columns whose type the version migration changes, from the template's.
 bool isMigratedColumn(const QString& table, const QString& column)

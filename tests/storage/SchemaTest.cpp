@@ -185,17 +185,19 @@ TEST(Schema, ADefaultGroupIsWrittenWholeOrNotAtAll)
 TEST(Schema, HistoryAndReportIndexesAreBuiltAndGiveTheSameAnswers)
 {
     TestDataFolder data;
-    // a file of the last version: its index by ID is replaced on opening
+    // a file of the last version: its indexes of 存单 are replaced on opening
     data.exec(QStringLiteral("DROP INDEX 存单序号金额"));
     data.exec(QStringLiteral("CREATE INDEX 存单编号金额 ON 存单 (ID, 实付, 合计)"));
+    data.exec(QStringLiteral("CREATE INDEX 存单外卖 ON 存单 (ID, 实付, 合计) WHERE 地址 <> ''"));
     reopen(data);
     const auto indexCount = [&](const char* index) {
         return data.scalar(QStringLiteral("select count(*) from sqlite_master where type='index' and name='")
                            + QString::fromUtf8(index) + u'\'');
     };
-    for (const char* index : {"存单时间金额", "存单序号金额", "存单外卖", "详单时间金额", "详单菜名时间"})
+    for (const char* index : {"存单时间金额序号", "存单序号金额", "存单外卖序号", "详单时间金额", "详单菜名时间"})
         EXPECT_EQ(indexCount(index), QStringLiteral("1")) << index;
-    EXPECT_EQ(indexCount("存单编号金额"), QStringLiteral("0"));
+    for (const char* index : {"存单编号金额", "存单外卖"})
+        EXPECT_EQ(indexCount(index), QStringLiteral("0")) << index;
     data.exec(QStringLiteral("insert into 存单 (编号,时间,实付,合计,地址) values (1,'2024-01-31 23:59:59',10,10,'')"));
     data.exec(QStringLiteral("insert into 存单 (编号,时间,实付,合计,地址) values (2,'2024-02-01 00:00:00',20,20,'路')"));
     data.exec(QStringLiteral("insert into 存单 (编号,时间,实付,合计,地址) values (3,'2025-01-01 00:00:00',40,40,'路')"));
