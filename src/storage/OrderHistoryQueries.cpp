@@ -21,10 +21,12 @@ OrderStore::HistoryTotals OrderStore::CountHistory(const QString& filter)
     const Database::DataStamp stamp = m_db.dataStamp();
     // count(*), sum(实付) and sum(合计), with the IDs for the pages; the
     // indexes the count walks hold the ID as round(ID).
-    if (!m_db.openQuery(QStringLiteral("select id_tally(round(ID),实付,合计) from 存单") + whereFromFilter(filter)))
-        return {};
+    const bool read =
+        m_db.openQuery(QStringLiteral("select id_tally(round(ID),实付,合计) from 存单") + whereFromFilter(filter));
     m_db.closeQuery();
-    IdTally tally = m_db.takeIdTally();
+    IdTally tally = m_db.takeIdTally(); // taken also after a failure, which may leave part of one
+    if (!read)
+        return {};
     HistoryTotals totals;
     totals.count = static_cast<int>(tally.ids.size());
     totals.paidSum = tally.firstSum;
