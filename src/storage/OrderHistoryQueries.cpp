@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-const OrderStore::CountedHistory* OrderStore::currentCount(const QString& filter)
+const OrderStore::CountedHistory* OrderStore::currentCount(const QString& filter, const Database::DataStamp& stamp)
 {
-    if (m_counted && m_counted->filter == filter && m_counted->stamp == m_db.dataStamp())
+    if (m_counted && m_counted->filter == filter && m_counted->stamp == stamp)
         return &*m_counted;
     return nullptr;
 }
@@ -16,9 +16,9 @@ const OrderStore::CountedHistory* OrderStore::currentCount(const QString& filter
 OrderStore::HistoryTotals OrderStore::CountHistory(const QString& filter)
 {
     // Paging through a million orders counts them once, not on every page.
-    if (const CountedHistory* counted = currentCount(filter))
-        return counted->totals;
     const Database::DataStamp stamp = m_db.dataStamp();
+    if (const CountedHistory* counted = currentCount(filter, stamp))
+        return counted->totals;
     // count(*), sum(实付) and sum(合计), with the IDs for the pages; the
     // indexes the count walks hold the ID as round(ID).
     const bool read =
@@ -38,12 +38,11 @@ OrderStore::HistoryTotals OrderStore::CountHistory(const QString& filter)
 QVector<OrderStore::HistoryRow> OrderStore::ReadHistoryPage(const QString& filter, int upper, int take, int count)
 {
     QVector<HistoryRow> rows;
-    const int last = std::min(upper, count);
-    const int first = std::max(1, last - take + 1);
+    const auto [first, last] = pageRanks(upper, take, count);
     if (first > last)
         return rows;
     PageStatement page;
-    const CountedHistory* counted = currentCount(filter);
+    const CountedHistory* counted = currentCount(filter, m_db.dataStamp());
     if (counted && counted->totals.count == count) {
         // The orders counted just now, by their IDs: no walk past the rows
         // before the page, which is what makes a middle page slow.

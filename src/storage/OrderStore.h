@@ -111,7 +111,7 @@ private:
         HistoryTotals totals;
         IdList ids; // ascending
     };
-    // The kept count of `filter` while it still holds, else null.
-    const CountedHistory* currentCount(const QString& filter);
+    // The kept count of `filter` while the file is as `stamp` says, else null.
+    const CountedHistory* currentCount(const QString& filter, const Database::DataStamp& stamp);
     std::optional<CountedHistory> m_counted;
 };

@@ -9,12 +9,16 @@ QString whereFromFilter(const QString& filter)
     return QStringLiteral(" where") + filter.mid(4);
 }
 
+PageRanks pageRanks(int upper, int take, int count)
+{
+    const int last = std::min(upper, count);
+    return {std::max(1, last - take + 1), last};
+}
+
 PageStatement pageQuery(const QString& table, const QString& filter, int upper, int take, int count)
 {
-    // Ranks first..last of the ascending order; from the end they are the
-    // first `rows` of the last `depth`.
-    const int last = std::min(upper, count);
-    const int first = std::max(1, last - take + 1);
+    // From the end, ranks first..last are the first `rows` of the last `depth`.
+    const auto [first, last] = pageRanks(upper, take, count);
     const int depth = count - first + 1;
     const int rows = last - first + 1;
     if (upper <= depth) {

@@ -8,6 +8,13 @@
 
 // " where" + the fragment without " and", or empty for an empty fragment.
 QString whereFromFilter(const QString& filter);
+// The ranks, counted from 1 in ascending [id] order, of the page of `take`
+// rows ending at row `upper` of `count` rows; first > last when it is empty.
+struct PageRanks {
+    int first;
+    int last;
+};
+PageRanks pageRanks(int upper, int take, int count);
 // The page of `take` rows ending at row `upper` of the `count` rows in
 // ascending [id] order, fetched with two nested top queries from whichever
 // end of the rows lies nearer.
