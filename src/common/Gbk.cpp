@@ -43,3 +43,26 @@ QString fromGbk(const QByteArray& bytes)
 }
 
 QByteArray toGbk(const QString& text) { return convert(text.toUtf8(), "GB18030", "UTF-8"); }
+
+qsizetype CountOutsideGbk(const QByteArray& gb18030)
+{
+    qsizetype count = 0;
+    const qsizetype size = gb18030.size();
+    for (qsizetype i = 0; i < size;) {
+        const auto lead = static_cast<unsigned char>(gb18030[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // A four-byte sequence has a digit as its second byte; GBK's two-byte
+        // characters never do.
+        const auto second = i + 1 < size ? static_cast<unsigned char>(gb18030[i + 1]) : 0;
+        if (second >= 0x30 && second <= 0x39) {
+            ++count;
+            i += 4;
+        } else {
+            i += 2;
+        }
+    }
+    return count;
+}

@@ -7,3 +7,7 @@
 // superset) so that no character is lost either way.
 QString fromGbk(const QByteArray& bytes);
 QByteArray toGbk(const QString& text);
+
+// How many characters of GB18030 text lie outside GBK: those written as four
+// bytes (emoji and other characters the older code page lacks).
+qsizetype CountOutsideGbk(const QByteArray& gb18030);

@@ -4,7 +4,11 @@
 #include "storage/Database.h"
 #include "storage/OrderStore.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -28,13 +32,51 @@ public:
     {
         const QByteArray bytes = toGbk(m_text);
         m_text.clear();
-        return m_file.write(bytes) == bytes.size();
+        m_outsideGbk += CountOutsideGbk(bytes);
+        errno = 0;
+        if (m_file.write(bytes) == bytes.size())
+            return true;
+        m_error = errno;
+        return false;
     }
+    qsizetype outsideGbk() const { return m_outsideGbk; }
+    int error() const { return m_error; }
 
 private:
     QSaveFile& m_file;
     QString m_text;
+    qsizetype m_outsideGbk = 0;
+    int m_error = 0; // errno of the write that failed
 };
+
+bool isFormulaStart(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    switch (text.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isPlainNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+ExportResult cannotWrite(const QString& path, int error)
+{
+    return {ExportResult::Failed,
+            QStringLiteral("无法写入 ") + QDir::toNativeSeparators(path) + u'（' + WriteFailureReason(error) + u'）'};
+}
 
 } // namespace
 
@@ -48,18 +90,37 @@ QString EscapeCustomerField(QString text)
 QString CsvField(const QString& text)
 {
     static const QString special = QStringLiteral(",\"\r\n");
-    bool needsQuotes = false;
-    for (const QChar c : text) {
-        if (special.contains(c)) {
-            needsQuotes = true;
-            break;
-        }
-    }
-    if (!needsQuotes)
+    const bool guarded = isFormulaStart(text) && !isPlainNumber(text);
+    if (!guarded && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return special.contains(c); }))
         return text;
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    return (guarded ? QStringLiteral("\"'") : QStringLiteral("\"")) + quoted + u'"';
+}
+
+QString WriteFailureReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘空间不足");
+    case EFBIG:
+        return QStringLiteral("文件超出大小限制");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("没有写入权限");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("文件被占用");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("文件夹不存在");
+    case 0:
+        return QStringLiteral("原因不明");
+    default:
+        return QStringLiteral("系统错误 ") + QString::number(error);
+    }
 }
 
 QString SummaryLabel(QString label)
@@ -87,8 +148,12 @@ ExportResult ExportOrders(Database& db, const QString& filter, const QString& la
                           const std::function<bool(int orders)>& progress)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {ExportResult::Failed, file.errorString()};
+    errno = 0;
+    // Unbuffered, so every write reaches the disk at once and one that falls
+    // short is seen: a buffered rest would fail only inside commit(), which
+    // then puts the cut-off file in place all the same.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return cannotWrite(path, errno);
 
     ChunkedWriter out(file);
     out.text() += kHeaderLine;
@@ -134,7 +199,10 @@ ExportResult ExportOrders(Database& db, const QString& filter, const QString& la
     text += QStringLiteral("\r\n") + SummaryLabel(label);
     for (const QString& status : statusTexts)
         text += QStringLiteral("\r\n") + SummaryStatus(status);
-    if (writeFailed || !out.flush() || !file.commit())
-        return {ExportResult::Failed, file.errorString()};
-    return {};
+    if (writeFailed || !out.flush())
+        return cannotWrite(path, out.error());
+    errno = 0;
+    if (!file.commit())
+        return cannotWrite(path, errno);
+    return {ExportResult::Done, QString(), out.outsideGbk()};
 }

@@ -128,8 +128,15 @@ void HistoryWindow::ExportOrders()
             return !progress.wasCanceled();
         });
     progress.reset();
-    if (result.kind == ExportResult::Done)
-        showMessage(this, QStringLiteral("导出完成。"), DialogIcon::Information);
+    if (result.kind == ExportResult::Done) {
+        QString done = QStringLiteral("导出完成。");
+        // GB18030 keeps such characters, but a spreadsheet reading the file
+        // as GBK shows them garbled.
+        if (result.outsideGbk > 0)
+            done += QStringLiteral("其中 %1 个字符不在 GBK 字符集内（如表情符号），部分表格软件可能无法正确显示。")
+                        .arg(result.outsideGbk);
+        showMessage(this, done, DialogIcon::Information);
+    }
     else if (result.kind == ExportResult::Failed)
         showMessage(this, QStringLiteral("导出失败：") + result.reason, DialogIcon::Warning);
 }

@@ -3,9 +3,14 @@
 #include "history/HistoryFilter.h"
 #include "history/HistoryListing.h"
 #include "history/HistoryOrders.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <unistd.h>
 
 using namespace history_test;
 
@@ -120,4 +125,110 @@ TEST(CsvExportTest, FailureOrCancelLeavesTheEarlierFile)
     EXPECT_EQ(ExportOrders(data.db(), QString(), QString(), {}, data.path() + "/new.csv", {}).kind,
               ExportResult::Done);
     EXPECT_TRUE(QFile::exists(data.path() + "/new.csv"));
+}
+
+TEST(CsvExportTest, FieldsASpreadsheetWouldTakeForFormulasGetAnApostrophe)
+{
+    const struct {
+        const char* field;
+        const char* written;
+    } cases[] = {
+        {"=HYPERLINK(\"http://example.invalid\",\"点我\")", "\"'=HYPERLINK(\"\"http://example.invalid\"\",\"\"点我\"\")\""},
+        {"@SUM(A1:A9)", "\"'@SUM(A1:A9)\""},
+        {"+1 555 0100", "\"'+1 555 0100\""},
+        {"-少辣", "\"'-少辣\""},
+        {"-", "\"'-\""},
+        {"\tcmd", "\"'\tcmd\""},
+        {"\r\\n多葱", "\"'\r\\n多葱\""},
+        // Plain numbers stay as they are: a telephone, the database's own amounts.
+        {"+8613800000000", "+8613800000000"},
+        {"-2.00000000", "-2.00000000"},
+        {"-.5", "-.5"},
+        {"+1.5e+20", "+1.5e+20"},
+        // Only the first character counts.
+        {"a=b", "a=b"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CsvField(QString::fromUtf8(c.field)), QString::fromUtf8(c.written)) << c.field;
+}
+
+TEST(CsvExportTest, ExportGuardsFormulasAndCountsCharactersOutsideGbk)
+{
+    TestDataFolder data;
+    data.exec("insert into 存单 (编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,支付方式,已付,实付,桌号,电话,姓名,地址,是否结算,备注) "
+              "values (1,'','','2016-05-03 09:30:05','',0,-2,-3,'现金支付',0,-3,'','+8613800000000',"
+              "'@SUM(A1:A9)','=HYPERLINK(\"http://example.invalid\",\"点我\")','1','')");
+    data.exec("insert into 存单详单 (存单ID,销售时间,菜名,数量,单位,小计) values (1,'2016-05-03 09:30:05','😀蛋糕𠀀',-1,'份',-3)");
+    const QString path = data.path() + "/公式.csv";
+    const ExportResult result = exportWith(data, HistoryFilter::All(), path);
+    ASSERT_EQ(result.kind, ExportResult::Done);
+    EXPECT_EQ(result.outsideGbk, 2);
+    const QString text = fromGbk(readFile(path));
+    EXPECT_EQ(text,
+              kHeader
+                  + "1,1,,,2016-05-03 09:30:05,,0,-2.00000000,-3.0000,现金支付,0.00000000,-3.00000000,,+8613800000000,"
+                    "\"'@SUM(A1:A9)\",\"'=HYPERLINK(\"\"http://example.invalid\"\"，\"\"点我\"\")\",,😀蛋糕𠀀,-1.00000000,份,-3.0000\r\n"
+                    "\r\n全部数据\r\n共有数据,1条\r\n合计总额,-3\r\n实付总额,-3");
+}
+
+TEST(CsvExportTest, ReasonsOfAFailedWrite)
+{
+    const struct {
+        int error;
+        const char* reason;
+    } cases[] = {
+        {ENOSPC, "磁盘空间不足"}, {EDQUOT, "磁盘空间不足"},   {EACCES, "没有写入权限"}, {EROFS, "没有写入权限"},
+        {EBUSY, "文件被占用"},    {ETXTBSY, "文件被占用"},    {ENOTDIR, "文件夹不存在"}, {EIO, "系统错误 5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WriteFailureReason(c.error), QString::fromUtf8(c.reason)) << c.error;
+}
+
+TEST(CsvExportTest, AFailedWriteNamesTheFileAndTheCauseAndKeepsTheEarlierFile)
+{
+    TestDataFolder data;
+    InsertOrders(data, 300);
+    const QString folder = data.path() + "/导出";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/earlier.csv";
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    const auto keptAlone = [&] {
+        EXPECT_EQ(readFile(path), "earlier");
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.csv"});
+    };
+
+    // The folder is a plain file.
+    const ExportResult noFolder = ExportOrders(data.db(), QString(), QString(), {}, path + "/x.csv", {});
+    EXPECT_EQ(noFolder.kind, ExportResult::Failed);
+    EXPECT_EQ(noFolder.reason, "无法写入 " + path + "/x.csv（文件夹不存在）");
+
+    // No room for the file: a size limit on this process stands in for a full
+    // disk, since both fail the write part way through. All orders make a
+    // file of about 30 KB, the delivery orders one of about 10 KB, which a
+    // buffered write would only send to the disk when the file is closed.
+    for (const QString& filter : {QString(), HistoryFilter::Delivery().fragment}) {
+        ExportResult full;
+        {
+            FileSizeLimit limit(4096);
+            full = ExportOrders(data.db(), filter, QString(), {}, path, {});
+        }
+        EXPECT_EQ(full.kind, ExportResult::Failed) << filter.toStdString();
+        EXPECT_EQ(full.reason, "无法写入 " + path + "（文件超出大小限制）");
+        keptAlone();
+    }
+
+    // A folder without write permission; root writes anyway.
+    if (geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const ExportResult denied = ExportOrders(data.db(), QString(), QString(), {}, path, {});
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(denied.kind, ExportResult::Failed);
+        EXPECT_EQ(denied.reason, "无法写入 " + path + "（没有写入权限）");
+        keptAlone();
+    }
 }

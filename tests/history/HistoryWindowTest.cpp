@@ -235,7 +235,15 @@ TEST_F(HistoryWindowTest, ExportAsksForANewNameAndReportsTheOutcome)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("13800003"));
 
+    // Characters the code page lacks are written and counted.
+    data.exec("update 存单 set 姓名='😀王' where ID=3");
+    dialogs.answerFile(data.path() + "/新文件.csv");
+    window.ExportOrders();
+    EXPECT_EQ(dialogs.last().text,
+              "导出完成。其中 1 个字符不在 GBK 字符集内（如表情符号），部分表格软件可能无法正确显示。");
+
     dialogs.answerFile(data.path() + "/没有的文件夹/x.csv");
     window.ExportOrders();
-    EXPECT_TRUE(dialogs.last().text.startsWith("导出失败：")) << dialogs.last().text.toStdString();
+    EXPECT_EQ(dialogs.last().text, "导出失败：无法写入 " + data.path() + "/没有的文件夹/x.csv（文件夹不存在）");
+    EXPECT_EQ(dialogs.last().icon, DialogIcon::Warning);
 }
