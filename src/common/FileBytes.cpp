@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 QByteArray ReadFileBytes(const QString& path)
 {
     QFile file(path);
@@ -16,9 +20,18 @@ LimitedFile ReadLimitedFile(const QString& path, qint64 maxBytes)
         return {};
     if (info.size() > maxBytes)
         return {LimitedFile::Status::TooLarge, {}};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking and checked again once open, so a FIFO or
+    // device put at the name since the look above is not read either.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return {};
+    struct stat opened {};
+    QFile file;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
     // The file may have grown since it was measured: one byte past the
     // limit is enough to tell.
     QByteArray bytes = file.read(maxBytes + 1);

@@ -14,6 +14,7 @@ struct LimitedFile {
 };
 
 // Reads `path` only when it is a regular file (links followed) of at most
-// `maxBytes`. A FIFO, device or folder counts as missing, so reading can
-// neither block nor run on without end.
+// `maxBytes`. A FIFO, device or folder counts as missing, also when it takes
+// the file's place while it is opened, so reading can neither block nor run
+// on without end.
 LimitedFile ReadLimitedFile(const QString& path, qint64 maxBytes);

@@ -149,9 +149,17 @@ std::optional<LineChartData> ParseLineChart(const QByteArray& bytes)
     return chart;
 }
 
-std::optional<PieChartData> ReadPieChartFile(const QString& path) { return ParsePieChart(ReadFileBytes(path)); }
+namespace {
 
-std::optional<LineChartData> ReadLineChartFile(const QString& path)
+// The bytes of a chart file; empty unless it is a regular file within the limit.
+QByteArray chartFileBytes(const QString& path)
 {
-    return ParseLineChart(ReadFileBytes(path));
+    LimitedFile file = ReadLimitedFile(path, kLargestChartFileBytes);
+    return file.status == LimitedFile::Status::Read ? std::move(file.bytes) : QByteArray();
 }
+
+} // namespace
+
+std::optional<PieChartData> ReadPieChartFile(const QString& path) { return ParsePieChart(chartFileBytes(path)); }
+
+std::optional<LineChartData> ReadLineChartFile(const QString& path) { return ParseLineChart(chartFileBytes(path)); }

@@ -64,7 +64,11 @@ struct LineChartData {
     QList<Period> periods;
 };
 
-// nullopt for an empty, unreadable or damaged file.
+// The largest chart file read; the program's own are a few kilobytes.
+inline constexpr qint64 kLargestChartFileBytes = 4 * 1024 * 1024;
+
+// nullopt for an empty, unreadable or damaged file, and for anything but a
+// regular file of at most kLargestChartFileBytes (a FIFO is not waited on).
 std::optional<PieChartData> ReadPieChartFile(const QString& path);
 std::optional<LineChartData> ReadLineChartFile(const QString& path);
 std::optional<PieChartData> ParsePieChart(const QByteArray& bytes);

@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-QString PieChartFilePath()
+QString PieChartFilePath(const QString& directory)
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("piedata.xml"));
+    return QDir(directory).filePath(QStringLiteral("图表/piedata.xml"));
 }
 
 QString LineChartFilePath(const QString& directory)
@@ -21,14 +21,16 @@ bool WriteChartFile(const QString& path, const QByteArray& bytes)
     if (!QDir().mkpath(info.absolutePath()))
         return false;
     // QSaveFile writes a new file and renames it over the old name, but it
-    // follows a symbolic link to its target first. The temporary folder is
-    // shared, so a link planted at our name is removed: the chart file takes
-    // its place and the file it pointed at stays untouched.
+    // follows a symbolic link to its target first. A link at our name is
+    // removed instead: the chart file takes its place and the file it pointed
+    // at stays untouched.
     if (info.isSymLink() && !QFile::remove(path))
         return false;
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that falls short would only fail inside
+    // commit(), which puts the cut-off file in place all the same.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();

@@ -5,8 +5,9 @@
 
 // Where the chart files live and how they are written.
 
-// <temporary folder>/piedata.xml
-QString PieChartFilePath();
+// <directory>/图表/piedata.xml: each data folder keeps its own, where no other
+// user or copy of the program writes.
+QString PieChartFilePath(const QString& directory);
 // <directory>/xml/line-chart.xml
 QString LineChartFilePath(const QString& directory);
 

@@ -73,7 +73,7 @@ QList<QChart*> ChartView::charts() const
     return found;
 }
 
-void ChartView::clear()
+void ChartView::Clear()
 {
     for (QChartView* view : findChildren<QChartView*>(Qt::FindDirectChildrenOnly))
         delete view;
@@ -91,14 +91,14 @@ void ChartView::addChart(QChart* chart)
 
 void ChartView::ShowPieChartFile(const QString& path)
 {
-    clear();
+    Clear();
     if (const auto data = ReadPieChartFile(path))
         showPies(*data);
 }
 
 void ChartView::ShowLineChartFile(const QString& path)
 {
-    clear();
+    Clear();
     if (const auto data = ReadLineChartFile(path))
         showLine(*data);
 }

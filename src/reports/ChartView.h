@@ -17,13 +17,14 @@ public:
     // Reads the file and draws it; replaces whatever was shown.
     void ShowPieChartFile(const QString& path);
     void ShowLineChartFile(const QString& path);
+    // Shows no chart.
+    void Clear();
 
     // The charts drawn now: two for the pie pair, one for the line chart,
     // none when empty.
     QList<QChart*> charts() const;
 
 private:
-    void clear();
     void addChart(QChart* chart);
     void showPies(const PieChartData& data);
     void showLine(const LineChartData& data);

@@ -42,7 +42,7 @@ bool IncomeReportWindow::ShowYearIncome(const QString& year) { return Present(Bu
 bool IncomeReportWindow::ShowQuarterIncome(const QString& year, const QString& quarter)
 {
     // The old pie chart is cleared first, so a quarter without orders shows none.
-    ShowChart(ChartFile::Pie, QByteArray());
+    ClearChart(ChartFile::Pie);
     return Present(BuildQuarterIncome(m_store, year, quarter));
 }
 

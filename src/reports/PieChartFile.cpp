@@ -99,9 +99,9 @@ QByteArray PieChartBytes(const PieChartSettings& settings)
     return QByteArray(kUtf8Bom) + text.toUtf8();
 }
 
-bool WritePieChart(const PieChartSettings& settings)
+bool WritePieChart(const PieChartSettings& settings, const QString& directory)
 {
-    return WriteChartFile(PieChartFilePath(), PieChartBytes(settings));
+    return WriteChartFile(PieChartFilePath(directory), PieChartBytes(settings));
 }
 
 QList<ChartColourValue> PieColourTable()

@@ -41,8 +41,8 @@ struct PieChartSettings {
 // The whole pie chart file for these settings.
 QByteArray PieChartBytes(const PieChartSettings& settings);
 
-// Fills the pie template and writes <temporary folder>/piedata.xml.
-bool WritePieChart(const PieChartSettings& settings);
+// Fills the pie template and writes <directory>/图表/piedata.xml.
+bool WritePieChart(const PieChartSettings& settings, const QString& directory);
 
 // The twelve sector colours of the income reports, in order.
 QList<ChartColourValue> PieColourTable();

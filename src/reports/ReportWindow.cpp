@@ -6,6 +6,7 @@
 #include "reports/ChartView.h"
 #include "reports/ReportGridView.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTableWidget>
@@ -50,14 +51,29 @@ void ReportWindow::ShowNoData()
                 QStringLiteral("提示"));
 }
 
+QString ReportWindow::chartFilePath(ChartFile file)
+{
+    return file == ChartFile::Pie ? PieChartFilePath(AppPaths::programDir()) : LineChartFilePath(AppPaths::programDir());
+}
+
 void ReportWindow::ShowChart(ChartFile file, const QByteArray& bytes)
 {
-    const QString path = file == ChartFile::Pie ? PieChartFilePath() : LineChartFilePath(AppPaths::programDir());
-    WriteChartFile(path, bytes);
+    const QString path = chartFilePath(file);
+    if (!WriteChartFile(path, bytes)) {
+        m_chart->Clear();
+        showMessage(this, QStringLiteral("图表数据无法写入：") + QDir::toNativeSeparators(path), DialogIcon::Warning);
+        return;
+    }
     if (!ChartComponentAvailable())
         return;
     if (file == ChartFile::Pie)
         m_chart->ShowPieChartFile(path);
     else
         m_chart->ShowLineChartFile(path);
+}
+
+void ReportWindow::ClearChart(ChartFile file)
+{
+    WriteChartFile(chartFilePath(file), QByteArray());
+    m_chart->Clear();
 }

@@ -28,9 +28,17 @@ protected:
     void ShowNoData();
     enum class ChartFile { Pie, Line };
     // Writes the chart file and, when the chart component is there, draws it.
+    // A file that cannot be written is reported ("图表数据无法写入：" + the
+    // file) and the chart area is left empty: whatever stands at that name is
+    // not the report's.
     void ShowChart(ChartFile file, const QByteArray& bytes);
+    // Empties the chart file and the chart area, before a report that may
+    // find nothing to chart; a failure shows when the report writes its chart.
+    void ClearChart(ChartFile file);
 
 private:
+    static QString chartFilePath(ChartFile file);
+
     QMenuBar* m_menuBar;
     QLabel* m_label;
     QTableWidget* m_table;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -198,3 +199,34 @@ TEST(WriteChartFileTest, ReplacesAPlantedLinkInsteadOfWritingThroughIt)
 }
 
 } // namespace
+
+TEST(ReadChartFileTest, ReadsOnlyARegularFileUpToTheLimit)
+{
+    QTemporaryDir dir;
+    const auto path = [&dir](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    // A file of exactly `size` bytes: the chart padded with blanks after its root.
+    const auto padded = [&](const char* name, const QByteArray& chart, qint64 size) {
+        ASSERT_TRUE(WriteChartFile(path(name), chart + QByteArray(size - chart.size(), ' ')));
+    };
+    LineChartBuilder line;
+    line.Setup(LineChartLayout::Standard(100));
+    padded("pie.xml", PieChartBytes({}), kLargestChartFileBytes);
+    padded("line.xml", line.Bytes(), kLargestChartFileBytes);
+    padded("big-pie.xml", PieChartBytes({}), kLargestChartFileBytes + 1);
+    padded("big-line.xml", line.Bytes(), kLargestChartFileBytes + 1);
+    ASSERT_EQ(::mkfifo(path("fifo.xml").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("zero.xml")));
+
+    const struct {
+        const char* name;
+        bool pie;
+        bool line;
+    } cases[] = {
+        {"pie.xml", true, false},      {"line.xml", false, true},  {"big-pie.xml", false, false},
+        {"big-line.xml", false, false}, {"fifo.xml", false, false}, {"zero.xml", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadPieChartFile(path(c.name)).has_value(), c.pie) << c.name;
+        EXPECT_EQ(ReadLineChartFile(path(c.name)).has_value(), c.line) << c.name;
+    }
+}

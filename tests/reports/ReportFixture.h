@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 // A data folder with orders and lines added by the test, a clock standing in
-// June 2016, scripted dialogs, and a temporary folder of its own (the pie
-// chart file goes there).
+// June 2016, scripted dialogs, and a temporary folder of its own (so a test
+// can tell that no chart file goes there).
 class ReportFixture : public ::testing::Test {
 protected:
     ReportFixture()

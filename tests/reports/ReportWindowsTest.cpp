@@ -4,14 +4,17 @@
 #include "reports/ChartView.h"
 #include "reports/IncomeReportWindow.h"
 #include "reports/PeriodPicker.h"
+#include "reports/PieChartFile.h"
 #include "reports/ReportFixture.h"
 #include "reports/SalesStatistics.h"
 #include "reports/SalesStatisticsWindow.h"
+#include "support/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -54,6 +57,7 @@ class ReportWindowsTest : public ReportFixture {
 protected:
     QString label(QWidget& window) { return window.findChild<QLabel*>("透明标签7")->text(); }
     QString lineChartPath() { return LineChartFilePath(AppPaths::programDir()); }
+    QString pieChartPath() { return PieChartFilePath(AppPaths::programDir()); }
 };
 
 TEST_F(ReportWindowsTest, IncomeWindowOpensOnTheCurrentYearWithItsPies)
@@ -67,7 +71,10 @@ TEST_F(ReportWindowsTest, IncomeWindowOpensOnTheCurrentYearWithItsPies)
     EXPECT_EQ(window.grid()->item(2, 0)->text(), "2016-01");
     EXPECT_EQ(window.grid()->columnSpan(0, 0), 4);
     EXPECT_EQ(window.grid()->columnWidth(3), 229);
-    EXPECT_TRUE(QFileInfo(PieChartFilePath()).size() > 0);
+    // The pie's file is the data folder's own, not one in the shared temporary folder.
+    EXPECT_EQ(pieChartPath(), data.path() + "/图表/piedata.xml");
+    EXPECT_TRUE(QFileInfo(pieChartPath()).size() > 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir(QDir::tempPath()).filePath("piedata.xml")));
     ASSERT_EQ(window.chartView()->charts().size(), 2);
     EXPECT_FALSE(window.chartView()->isHidden());
 
@@ -131,10 +138,39 @@ TEST_F(ReportWindowsTest, QuarterWithoutOrdersEmptiesThePieChart)
     IncomeReportWindow window(data.db(), nullptr);
     ASSERT_EQ(window.chartView()->charts().size(), 2);
     EXPECT_FALSE(window.ShowQuarterIncome("2016", "3"));
-    EXPECT_EQ(QFileInfo(PieChartFilePath()).size(), 0);
+    EXPECT_EQ(QFileInfo(pieChartPath()).size(), 0);
     EXPECT_TRUE(window.chartView()->charts().isEmpty());
     EXPECT_TRUE(window.ShowQuarterIncome("2016", "2"));
     EXPECT_EQ(window.chartView()->charts().size(), 2);
+}
+
+TEST_F(ReportWindowsTest, AChartFileThatCannotBeWrittenIsReportedAndNotRead)
+{
+    addOrder("2016-05-03 10:00:00", 10);
+    IncomeReportWindow window(data.db(), nullptr);
+    ASSERT_EQ(window.chartView()->charts().size(), 2);
+
+    // The line chart's folder is taken by a plain file: the pies shown before go too.
+    QFile plain(data.path() + "/xml");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_TRUE(window.ShowMonthIncome("2016", "5"));
+    EXPECT_EQ(dialogs.last().text, "图表数据无法写入：" + QDir::toNativeSeparators(lineChartPath()));
+    EXPECT_EQ(dialogs.last().icon, DialogIcon::Warning);
+    EXPECT_TRUE(window.chartView()->charts().isEmpty());
+
+    // Other figures stand at the pie's name and the new file cannot be
+    // written in full: they are not shown as the shop's.
+    PieChartSettings other;
+    other.pies[0].values = {1, 2};
+    ASSERT_TRUE(WriteChartFile(pieChartPath(), PieChartBytes(other)));
+    dialogs.clear();
+    {
+        FileSizeLimit limit(512);
+        EXPECT_TRUE(window.ShowYearIncome("2016"));
+    }
+    EXPECT_EQ(dialogs.messages(), QStringList{"图表数据无法写入：" + QDir::toNativeSeparators(pieChartPath())});
+    EXPECT_TRUE(window.chartView()->charts().isEmpty());
 }
 
 TEST_F(ReportWindowsTest, PickersOfferTheYearsAndTheCurrentMonth)
