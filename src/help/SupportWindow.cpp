@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kTextWidth = 340;
+
 // The length of 记录信息, where settings are stored.
 constexpr int kContactLength = 255;
 
@@ -52,6 +54,8 @@ QLabel* wrappedLabel(QWidget* parent, const QString& objectName, const QString& 
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
     label->setWordWrap(true);
+    // A fixed width gives the wrapped text the height it needs.
+    label->setFixedWidth(kTextWidth);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -68,7 +72,7 @@ SupportWindow::SupportWindow(Kind kind, SettingsStore& settings, QWidget* parent
     m_contact = new QPlainTextEdit(this);
     m_contact->setObjectName(QStringLiteral("编辑框_联系方式"));
     m_contact->setTabChangesFocus(true);
-    m_contact->setFixedHeight(64);
+    m_contact->setFixedSize(kTextWidth, 64);
     m_contact->setPlainText(settings.ReadSetting(contactKey()));
     LimitLength(m_contact, kContactLength);
     m_contact->setPlaceholderText(QStringLiteral("例如：技术员 王师傅 电话 138…… QQ ……"));
@@ -91,7 +95,7 @@ SupportWindow::SupportWindow(Kind kind, SettingsStore& settings, QWidget* parent
     layout->addWidget(wrappedLabel(this, QStringLiteral("标签_联系方式"), QStringLiteral("技术支持联系方式：")));
     layout->addWidget(m_contact);
     layout->addLayout(buttons);
-    setFixedWidth(380);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void SupportWindow::SaveContact()
