@@ -54,10 +54,12 @@ QFrame* promptPanel(QWidget* parent, QDialog* prompt, const QString& title)
 class QtDialogs final : public Dialogs {
 public:
     DialogAnswer message(QWidget* parent, const QString& title, const QString& text,
-                         DialogIcon icon, DialogButtons buttons) override
+                         DialogIcon icon, DialogButtons buttons, DialogAnswer defaultButton) override
     {
         QMessageBox box(parent);
         box.setWindowTitle(title);
+        // Names and notes from the database are shown as typed, never as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (icon) {
         case DialogIcon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -68,7 +70,7 @@ public:
         }
         if (buttons == DialogButtons::YesNo) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
+            box.setDefaultButton(defaultButton == DialogAnswer::No ? QMessageBox::No : QMessageBox::Yes);
             return box.exec() == QMessageBox::Yes ? DialogAnswer::Yes : DialogAnswer::No;
         }
         box.setStandardButtons(QMessageBox::Ok);
@@ -85,6 +87,8 @@ public:
         const QPointer<QInputDialog> dialog = new QInputDialog(parent);
         dialog->setWindowTitle(title);
         dialog->setLabelText(label);
+        for (QLabel* text : dialog->findChildren<QLabel*>())
+            text->setTextFormat(Qt::PlainText); // an item's name, as typed
         dialog->setInputMode(QInputDialog::TextInput);
         dialog->setTextValue(initial);
         if (numeric) {
@@ -135,12 +139,12 @@ void Dialogs::install(Dialogs* dialogs) { installed = dialogs; }
 
 void showMessage(QWidget* parent, const QString& text, DialogIcon icon, const QString& title)
 {
-    Dialogs::current().message(parent, title, text, icon, DialogButtons::Ok);
+    Dialogs::current().message(parent, title, text, icon, DialogButtons::Ok, DialogAnswer::Ok);
 }
 
 bool askYesNo(QWidget* parent, const QString& text, const QString& title)
 {
-    return Dialogs::current().message(parent, title, text, DialogIcon::Question,
-                                      DialogButtons::YesNo)
+    return Dialogs::current().message(parent, title, text, DialogIcon::Question, DialogButtons::YesNo,
+                                      DialogAnswer::Yes)
         == DialogAnswer::Yes;
 }

@@ -16,8 +16,9 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
+    // `defaultButton` is the answer Enter gives: Ok, or Yes or No of a question.
     virtual DialogAnswer message(QWidget* parent, const QString& title, const QString& text,
-                                 DialogIcon icon, DialogButtons buttons) = 0;
+                                 DialogIcon icon, DialogButtons buttons, DialogAnswer defaultButton) = 0;
     // A one-line prompt; nullopt when the operator cancels. With `numeric` the
     // box accepts only a decimal number. `answered`, if given, acts on the
     // answer the moment it is given, before any key typed behind it is handled.
@@ -36,7 +37,8 @@ public:
     static void install(Dialogs* dialogs);
 };
 
-// The usual shapes: an OK box (title "信息：" unless given) and a Yes/No question.
+// The usual shapes: an OK box (title "信息：" unless given) and a Yes/No
+// question whose default button is Yes.
 void showMessage(QWidget* parent, const QString& text, DialogIcon icon,
                  const QString& title = QStringLiteral("信息："));
 bool askYesNo(QWidget* parent, const QString& text, const QString& title = QStringLiteral("信息："));

@@ -5,19 +5,50 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
+QString withoutNegativeZero(QString text)
+{
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+// The value in fixed notation with `decimals` decimals, trailing zeros and
+// a trailing decimal point dropped.
+QString fixedText(double value, int decimals)
+{
+    const int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    QByteArray buffer(size + 1, '\0');
+    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
+    buffer.truncate(size);
+    if (buffer.contains('.')) {
+        while (buffer.endsWith('0'))
+            buffer.chop(1);
+        if (buffer.endsWith('.'))
+            buffer.chop(1);
+    }
+    return withoutNegativeZero(QString::fromLatin1(buffer));
+}
+
+// "%.<digits>g", or where that has an exponent, the same value in full: a
+// large one with its integer digits, a small one with `digits` significant digits.
 QString formatG(double value, int digits)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    QString text = QString::fromLatin1(buffer);
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
+    const char* exponent = std::strchr(buffer, 'e');
+    if (!exponent)
+        return withoutNegativeZero(QString::fromLatin1(buffer));
+    if (std::fabs(value) >= 1)
+        return fixedText(value, 0);
+    // Below 1e-4: the rounded digits, placed after the decimal point.
+    const int power = std::atoi(exponent + 1);
+    return fixedText(std::strtod(buffer, nullptr), digits - 1 - power);
 }
 
 // Length of the decimal number at the start of text (after blanks), 0 if none.
@@ -73,7 +104,30 @@ qsizetype skipBlanks(const QString& text)
 
 QString numberToText(double value) { return formatG(value, 13); }
 
-QString singleToText(double value) { return formatG(static_cast<float>(value), 6); }
+QString singleToText(double value)
+{
+    const float single = static_cast<float>(value);
+    // Six digits would round 1234567 to 1.23457e+06.
+    if (std::fabs(single) >= 999999.5f)
+        return singleAmountText(single);
+    return formatG(single, 6);
+}
+
+QString singleAmountText(double value)
+{
+    const float single = static_cast<float>(value);
+    // Below a million seven digits give back the decimal the amount was
+    // stored from (2.55, not the 2.5499999 the single holds).
+    const double decimal = std::fabs(single) < 1e6f ? textToNumber(formatG(single, 7)) : single;
+    return numberToText(roundHalfAway(decimal, 1));
+}
+
+QString truncatedText(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    return fixedText(std::trunc(value), 0);
+}
 
 double textToNumber(const QString& text)
 {

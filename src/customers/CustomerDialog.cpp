@@ -64,6 +64,18 @@ void CustomerDialog::ShowCustomer(const QString& telephone, const QString& name,
     m_name->setCursorPosition(int(m_name->text().size()));
 }
 
+void CustomerDialog::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // Showing the dialog focuses the name as a Tab would, which selects all
+    // of it: the caret goes back to the end, so the first key typed adds to
+    // the name instead of replacing it.
+    if (visible && focusWidget() == m_name) {
+        m_name->deselect();
+        m_name->end(false);
+    }
+}
+
 CustomerInput CustomerDialog::typed() const
 {
     return {m_telephone->text(), m_name->text(), m_address->toPlainText()};
@@ -76,8 +88,9 @@ void CustomerDialog::Add()
     const CustomerResult result = AddCustomer(store, input);
     if (result.outcome == CustomerOutcome::Exists) {
         const QString question = KnownTelephoneQuestion(input.trimmed().telephone, result);
+        // No is the default: Enter must not change a stored customer.
         if (Dialogs::current().message(this, QStringLiteral("提示"), question, DialogIcon::Warning,
-                                       DialogButtons::YesNo)
+                                       DialogButtons::YesNo, DialogAnswer::No)
             == DialogAnswer::Yes)
             Changed(UpdateKnownCustomer(store, input), input);
         return;
@@ -94,7 +107,7 @@ void CustomerDialog::Change()
         // The telephone was edited to a number no customer has: the old
         // customer stays, the new number may be added beside it.
         if (Dialogs::current().message(this, QStringLiteral("提示"), UnknownTelephoneQuestion(),
-                                       DialogIcon::Question, DialogButtons::YesNo)
+                                       DialogIcon::Question, DialogButtons::YesNo, DialogAnswer::Yes)
             == DialogAnswer::Yes)
             Inserted(InsertNewCustomer(store, input));
         return;

@@ -27,6 +27,7 @@ public:
     CustomerDialog(Mode mode, Database& db, QWidget* owner, Hooks hooks);
     // Change: the boxes take the selected customer, caret at the end of the name.
     void ShowCustomer(const QString& telephone, const QString& name, const QString& address);
+    void setVisible(bool visible) override;
 
 private:
     void Add();

@@ -62,8 +62,14 @@ void HistoryWindow::DeleteSelected()
     const qint64 id = m_listing.idAt(row);
     // The form would otherwise store lines for an order that is gone.
     const OrderDraft& draft = m_form.draft();
-    if (id == draft.modifyId() || id == draft.awaitingReceiptId()) {
+    if (id == draft.modifyId()) {
         showMessage(this, QStringLiteral("该订单正在主界面上修改，无法删除。"), DialogIcon::Information);
+        return;
+    }
+    if (id == draft.awaitingReceiptId()) {
+        showMessage(this,
+                    QStringLiteral("该订单已保存，小票尚未打印。请在点单界面按 F12 打印小票，或按 F10 清空后再删除。"),
+                    DialogIcon::Information);
         return;
     }
     if (!askYesNo(this, QStringLiteral("订单编号：") + m_listing.cell(row, HistoryListing::ColNumber)
@@ -93,7 +99,7 @@ void HistoryWindow::ReopenSelected()
         && Dialogs::current().message(this, QStringLiteral("提示"),
                                       QStringLiteral("是否清除主界面上的点餐信息？\r\n\r\n点 是 清空未完成项目，"
                                                      "并对选择数据进行修改。\r\n点 否 取消修改。"),
-                                      DialogIcon::None, DialogButtons::YesNo)
+                                      DialogIcon::None, DialogButtons::YesNo, DialogAnswer::Yes)
             != DialogAnswer::Yes)
         return;
     if (!m_form.ReopenOrder(m_listing.idAt(row), m_listing.cell(row, HistoryListing::ColDate))) {

@@ -37,8 +37,8 @@ int HistoryListing::CountRows()
     if (m_filter.isEmpty())
         m_filter.label = kBrowsingAll;
     const OrderStore::HistoryTotals totals = m_store.CountHistory(m_filter.fragment);
-    m_status[1] = QStringLiteral("合计总额:") + QString::number(truncToInt(totals.totalSum));
-    m_status[2] = QStringLiteral("实付总额:") + QString::number(truncToInt(totals.paidSum));
+    m_status[1] = QStringLiteral("合计总额:") + truncatedText(totals.totalSum);
+    m_status[2] = QStringLiteral("实付总额:") + truncatedText(totals.paidSum);
     return totals.count;
 }
 

@@ -39,6 +39,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromUtf8(name));
+    label->setTextFormat(Qt::PlainText); // a customer's telephone as typed
     return label;
 }
 

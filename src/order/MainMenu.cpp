@@ -3,6 +3,7 @@
 #include "customers/CustomersWindow.h"
 #include "help/AboutWindow.h"
 #include "help/HelpDocuments.h"
+#include "help/SupportWindow.h"
 #include "history/HistoryWindow.h"
 #include "order/ItemLookup.h"
 #include "order/OrderForm.h"
@@ -64,11 +65,20 @@ MainMenu::MainMenu(OrderForm& form)
 
     m_helpMenu->setObjectName(QStringLiteral("帮助"));
     m_helpMenu->setTitle(QStringLiteral("帮助"));
+    const auto support = [this](SupportWindow::Kind kind) {
+        return [this, kind] { ShowSupportWindow(kind, m_form.settings(), &m_form); };
+    };
+    m_helpMenu->addAction(QStringLiteral("QQ反馈问题或建议"), this, support(SupportWindow::Kind::Feedback));
+    m_helpMenu->addSeparator();
     m_helpMenu->addAction(QStringLiteral("使用教程"), this,
                           [] { OpenHelpDocument(HelpDocument::UserGuide); });
     m_helpMenu->addSeparator();
     m_helpMenu->addAction(QStringLiteral("无法打印"), this,
                           [] { OpenHelpDocument(HelpDocument::PrintingGuide); });
+    m_helpMenu->addSeparator();
+    m_helpMenu->addAction(QStringLiteral("求助技术员"), this, support(SupportWindow::Kind::Technician));
+    m_helpMenu->addSeparator();
+    m_helpMenu->addAction(QStringLiteral("软件更新"), this, support(SupportWindow::Kind::Update));
     m_helpMenu->addSeparator();
     m_helpMenu->addAction(QStringLiteral("关于"), this, [this] { ShowAboutWindow(&m_form); });
 

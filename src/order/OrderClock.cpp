@@ -57,7 +57,11 @@ void OrderClock::Tick()
     const QDateTime now = Clock::current().now();
     if (now.date() != m_today) {
         m_today = now.date();
-        m_form.draft().setField(OrderField::Number, QString::number(NextOrderNumber()));
+        const int next = NextOrderNumber();
+        // A stored order awaiting its receipt keeps its stored number; a
+        // new order and one being changed take the new day's.
+        if (m_form.draft().awaitingReceiptId() == 0)
+            m_form.draft().setField(OrderField::Number, QString::number(next));
     }
     // A stored order keeps its time: the one stored and printed.
     if (m_form.draft().timeFollowsClock())

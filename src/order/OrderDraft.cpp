@@ -237,10 +237,12 @@ void OrderDraft::EnterModifyMode(qint64 id, const QDateTime& storedTime)
     emit stateChanged();
 }
 
-void OrderDraft::MarkStoredAwaitingReceipt(qint64 id)
+void OrderDraft::MarkStoredAwaitingReceipt(qint64 id, const QDateTime& storedTime)
 {
     ChangeScope scope(*this);
     m_awaitingReceiptId = id;
+    m_storedTime = storedTime;
+    m_timeTyped = false;
     m_dirty = true;
     emit stateChanged();
 }

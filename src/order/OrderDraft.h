@@ -82,7 +82,9 @@ public:
     void EnterModifyMode(qint64 id, const QDateTime& storedTime);
     // A new order was stored and its receipt is not printed yet: its ID, else 0.
     qint64 awaitingReceiptId() const { return m_awaitingReceiptId; }
-    void MarkStoredAwaitingReceipt(qint64 id);
+    // The order just stored under `id` with `storedTime`: from now on it keeps
+    // that time, and its number and time are no longer the operator's to change.
+    void MarkStoredAwaitingReceipt(qint64 id, const QDateTime& storedTime);
     // The time field follows the clock only while the order is not stored.
     bool timeFollowsClock() const { return m_modifyId == 0 && m_awaitingReceiptId == 0; }
 

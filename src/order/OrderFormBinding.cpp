@@ -104,6 +104,9 @@ void OrderFormBinding::ShowState()
                                                     : QStringLiteral("打单结算(F12)"));
     // Hidden while a stored order waits for its receipt; F12 still works then.
     ui.按钮_打单结算->setVisible(m_draft.awaitingReceiptId() == 0);
+    // A stored order's number and time are the stored ones until it is printed or cleared.
+    ui.编辑框_编号->setReadOnly(m_draft.awaitingReceiptId() != 0);
+    ui.编辑框_时间->setReadOnly(m_draft.awaitingReceiptId() != 0);
     // The box keeps its last text when modify mode ends.
     if (m_draft.isModifyMode())
         ui.ID->setText(QString::number(m_draft.modifyId()));

@@ -44,14 +44,22 @@ void Settling::SettleOrder()
 void Settling::SettleNewOrder()
 {
     OrderDraft& draft = m_form.draft();
-    const std::optional<qint64> id =
-        OrderStore(m_form.database()).InsertOrder(draft.orderToStore(Clock::current().now()));
+    OrderStore store(m_form.database());
+    const QDateTime now = Clock::current().now();
+    const std::optional<qint64> id = store.InsertOrder(draft.orderToStore(now));
     if (!id) {
         showMessage(&m_form, QStringLiteral("订单保存失败，点单数据仍保留在界面上，请检查后重新结算。"),
                     DialogIcon::Critical);
         return;
     }
-    draft.MarkStoredAwaitingReceipt(*id);
+    // The form shows the number and time as stored (a typed " 07" is stored
+    // as 7), so that this receipt and every later one print the stored order.
+    const std::optional<OrderStore::StoredOrder> stored = store.ReadOrder(*id);
+    draft.MarkStoredAwaitingReceipt(*id, stored ? stored->time : now);
+    if (stored) {
+        draft.setField(OrderField::Number, stored->order.number);
+        m_form.clock().FormatOrderTime(stored->time);
+    }
     PrintStoredOrder();
 }
 

@@ -50,10 +50,12 @@ PrintPreview::PrintPreview(QWidget* orderForm, SettingsStore& settings, ContentS
     m_scrollBar = new QScrollBar(Qt::Vertical, m_frame);
     m_scrollBar->setObjectName(QStringLiteral("纵向滚动条1"));
     m_scrollBar->setRange(0, 0);
-    // The drawing canvas lies outside the window's visible area.
+    // The drawing canvas lies outside the window's visible area; hidden, as
+    // the 80 mm window (306 wide) would otherwise show its first two pixels.
     m_canvas = new ReceiptCanvas(this);
     m_canvas->setObjectName(QStringLiteral("画板2"));
     m_canvas->move(304, 0);
+    m_canvas->hide();
 
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &PrintPreview::showFrom);
     m_orderForm->installEventFilter(this);

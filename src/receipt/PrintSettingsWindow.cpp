@@ -241,7 +241,7 @@ bool PrintSettingsWindow::CheckEntries()
     if (check.failingBox < 0)
         return true;
     Dialogs::current().message(this, QStringLiteral("提示"), check.message, DialogIcon::Information,
-                               DialogButtons::Ok);
+                               DialogButtons::Ok, DialogAnswer::Ok);
     QLineEdit* box = m_sizes[check.failingBox];
     m_tabs->setCurrentIndex(1);
     box->setFocus();

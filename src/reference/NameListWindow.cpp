@@ -51,6 +51,8 @@ NameListWindow::NameListWindow(NameListKind kind, Database& db, QWidget* parent)
         FillComboFromTable(m_box, NameListStore(db).ReadNames(kind));
     else
         FillUnitList(m_box, db);
+    // Nothing chosen, like its siblings: 删除 pressed at once must delete nothing.
+    m_box->setCurrentIndex(-1);
 }
 
 void NameListWindow::save()

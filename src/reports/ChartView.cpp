@@ -19,6 +19,13 @@
 
 namespace {
 
+// Sectors smaller than this share of the pie show no label, which would
+// overlap its neighbours'; the legend still names them.
+constexpr double kSmallestLabelledShare = 0.03;
+
+// The charts draw their texts as markup; names from the database are shown as typed.
+QString plain(const QString& text) { return text.toHtmlEscaped(); }
+
 QFont titleFont(int size, bool bold)
 {
     QFont font;
@@ -109,7 +116,7 @@ void ChartView::showPies(const PieChartData& data)
         auto* chart = new QChart;
         chart->setBackgroundBrush(data.background);
         chart->setMargins(QMargins(4, 4, 4, 4));
-        chart->setTitle(pie.title);
+        chart->setTitle(plain(pie.title));
         chart->setTitleFont(titleFont(pie.titleSize, pie.titleBold));
         chart->setTitleBrush(pie.titleColour);
         auto* series = new QPieSeries;
@@ -118,12 +125,13 @@ void ChartView::showPies(const PieChartData& data)
         for (const double value : pie.values)
             total += value;
         for (int i = 0; i < pie.values.size(); ++i) {
-            QPieSlice* slice = series->append(sliceLabel(pie, i, total), pie.values[i]);
+            QPieSlice* slice = series->append(plain(sliceLabel(pie, i, total)), pie.values[i]);
             if (i < pie.colours.size() && pie.colours[i].isValid()) {
                 slice->setColor(pie.colours[i]);
                 slice->setBorderColor(pie.colours[i].darker(130));
             }
-            slice->setLabelVisible(i < pie.showNames.size() && pie.showNames[i]);
+            const bool large = total > 0 && pie.values[i] / total >= kSmallestLabelledShare;
+            slice->setLabelVisible(large && i < pie.showNames.size() && pie.showNames[i]);
             slice->setLabelColor(pie.labelColour);
             slice->setExploded(i < pie.open.size() && pie.open[i]);
             slice->setExplodeDistanceFactor(0.08);
@@ -138,7 +146,7 @@ void ChartView::showPies(const PieChartData& data)
         // The legend names the sectors; their numbers stand at the sectors.
         const QList<QLegendMarker*> markers = chart->legend()->markers(series);
         for (int i = 0; i < markers.size() && i < pie.names.size(); ++i)
-            markers[i]->setLabel(pie.names[i]);
+            markers[i]->setLabel(plain(pie.names[i]));
         addChart(chart);
     }
 }
@@ -150,13 +158,13 @@ void ChartView::showLine(const LineChartData& data)
     chart->setMargins(QMargins(4, 2, 4, 2));
     if (!data.paragraphs.isEmpty()) {
         const LineChartData::Paragraph& title = data.paragraphs.front();
-        chart->setTitle(title.text);
+        chart->setTitle(plain(title.text));
         chart->setTitleFont(titleFont(title.size, title.bold));
         chart->setTitleBrush(title.colour);
     }
     QStringList labels;
     for (const LineChartData::Period& period : data.periods)
-        labels.append(period.name);
+        labels.append(plain(period.name));
     auto* xAxis = new QBarCategoryAxis;
     xAxis->append(labels);
     auto* yAxis = new QValueAxis;
@@ -180,7 +188,7 @@ void ChartView::showLine(const LineChartData& data)
     for (int s = 0; s < data.series.size(); ++s) {
         const LineChartData::Serie& serie = data.series[s];
         auto* series = new QLineSeries;
-        series->setName(serie.name);
+        series->setName(plain(serie.name));
         series->setPen(QPen(serie.lineColour, std::max(1, serie.thickness)));
         for (int p = 0; p < data.periods.size(); ++p) {
             const QList<double>& values = data.periods[p].values;

@@ -45,8 +45,9 @@ PeriodPicker::PeriodPicker(PeriodKind kind, Handler handler, QWidget* parent)
 {
     setObjectName(QStringLiteral("PeriodPicker"));
     setFixedSize(380, 188);
-    if (kind != PeriodKind::Day)
-        setWindowTitle(QStringLiteral("请选择指定时间段"));
+    // The date picker has no caption: a blank one, as an empty one would be
+    // replaced by the program's name.
+    setWindowTitle(kind == PeriodKind::Day ? QStringLiteral(" ") : QStringLiteral("请选择指定时间段"));
     const QDate today = Clock::current().now().date();
 
     auto* layout = new QVBoxLayout(this);

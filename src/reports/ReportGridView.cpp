@@ -3,6 +3,7 @@
 #include "reports/ReportGrid.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTableWidget>
 
 void ShowReportGrid(QTableWidget* table, const ReportGrid& grid)
@@ -35,6 +36,15 @@ void KeepCursorInSecondColumn(QTableWidget* table)
     QObject::connect(table, &QTableWidget::currentCellChanged, table, [table](int row, int column) {
         if (row >= 0 && column != 1)
             table->setCurrentCell(row, 1);
+    });
+    // A click selects the clicked cell after the cursor has moved on: the
+    // highlight follows the cursor, so the two never part.
+    QItemSelectionModel* selection = table->selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, table, [table, selection] {
+        const QModelIndex current = table->currentIndex();
+        const QModelIndexList selected = selection->selectedIndexes();
+        if (current.isValid() && !selected.isEmpty() && selected != QModelIndexList{current})
+            selection->select(current, QItemSelectionModel::ClearAndSelect);
     });
 }
 

@@ -26,6 +26,7 @@ ReportWindow::ReportWindow(const QString& caption, int columnCount, int columnWi
     setWindowTitle(caption);
     m_menuBar->setGeometry(0, 0, 949, 22);
     m_label->setObjectName(QStringLiteral("透明标签7"));
+    m_label->setTextFormat(Qt::PlainText); // the title may hold an item's name
     m_label->setGeometry(8, 24, 930, 20);
     m_table->setObjectName(QStringLiteral("高级表格1"));
     m_table->setGeometry(6, kGridTop, 936, kGridHeight);

@@ -53,7 +53,7 @@ void refreshDayFigures(OrderForm& form)
 void GenerateSampleSales(OrderForm& form)
 {
     if (Dialogs::current().message(&form, QStringLiteral("信息："), QStringLiteral("是否生成随机数据？"),
-                                   DialogIcon::Warning, DialogButtons::YesNo)
+                                   DialogIcon::Warning, DialogButtons::YesNo, DialogAnswer::Yes)
         != DialogAnswer::Yes)
         return;
     const SampleSalesInputs inputs = readInputs(form);

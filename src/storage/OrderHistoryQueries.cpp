@@ -61,7 +61,7 @@ QVector<OrderStore::HistoryRow> OrderStore::ReadHistoryPage(const QString& filte
         row.id = m_db.text(QStringLiteral("ID"));
         row.number = m_db.text(QStringLiteral("编号"));
         row.date = m_db.dateTime(QStringLiteral("时间")).date();
-        row.total = singleToText(m_db.single(QStringLiteral("合计")));
+        row.total = singleAmountText(m_db.single(QStringLiteral("合计")));
         row.charged = numberToText(m_db.number(QStringLiteral("实付")));
         row.table = m_db.text(QStringLiteral("桌号"));
         row.telephone = m_db.text(QStringLiteral("电话"));

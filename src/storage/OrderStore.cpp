@@ -156,7 +156,7 @@ std::optional<OrderStore::StoredOrder> OrderStore::ReadOrder(qint64 id)
     o.discountName = m_db.text(QStringLiteral("减免"));
     o.discountCount = QString::number(m_db.integer(QStringLiteral("减免份数")));
     o.discountAmount = numberToText(m_db.number(QStringLiteral("减免金额")));
-    o.total = singleToText(m_db.single(QStringLiteral("合计")));
+    o.total = singleAmountText(m_db.single(QStringLiteral("合计")));
     o.payment = m_db.text(QStringLiteral("支付方式"));
     o.paid = numberToText(m_db.number(QStringLiteral("已付")));
     o.charged = numberToText(m_db.number(QStringLiteral("实付")));
@@ -179,7 +179,7 @@ QVector<SavedOrderLine> OrderStore::ReadOrderLines(qint64 id, const QString& dat
     for (; !m_db.atEnd(); m_db.moveNext()) {
         lines.push_back({m_db.text(QStringLiteral("菜名")), numberToText(m_db.number(QStringLiteral("数量"))),
                          m_db.text(QStringLiteral("单位")),
-                         singleToText(m_db.single(QStringLiteral("小计")))});
+                         singleAmountText(m_db.single(QStringLiteral("小计")))});
     }
     m_db.closeQuery();
     return lines;

@@ -200,6 +200,7 @@ TEST_F(CustomersTest, AddFromTheWindow)
                   "地址：地址13800000001\r\n是否修改该客户？\r\n\r\n修改请点 是\r\n返回请点 否");
         EXPECT_EQ(dialogs.last().icon, DialogIcon::Warning);
         EXPECT_EQ(dialogs.last().title, "提示");
+        EXPECT_EQ(dialogs.last().defaultButton, DialogAnswer::No);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(customerName("13800000001"), "客户13800000001");
         dialogs.answerYes();
@@ -243,6 +244,9 @@ TEST_F(CustomersTest, ChangeUpdatesOrAddsAnEditedTelephone)
         auto* name = dialog.findChild<QLineEdit*>("编辑框2");
         EXPECT_EQ(name->text(), "客户13800000002");
         EXPECT_EQ(name->cursorPosition(), name->text().size());
+        EXPECT_FALSE(name->hasSelectedText());
+        QTest::keyClicks(name, "X"); // the first key adds to the name
+        EXPECT_EQ(name->text(), "客户13800000002X");
         name->setText("赵六");
         press(dialog);
     });

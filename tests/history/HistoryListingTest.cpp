@@ -1,8 +1,11 @@
+#include "common/Gbk.h"
+#include "history/CsvExport.h"
 #include "history/HistoryFilter.h"
 #include "history/HistoryListing.h"
 #include "history/HistoryOrders.h"
 #include "storage/OrderStore.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -52,6 +55,33 @@ TEST(HistoryFilterTest, FragmentsAndLabels)
         EXPECT_EQ(c.filter.fragment, c.fragment);
         EXPECT_EQ(c.filter.label, c.label);
     }
+}
+
+TEST(HistoryListingTest, LargeSumsAndAmountsAreWrittenInFull)
+{
+    // A wholesaler's ten orders of three hundred million: beyond the 32-bit
+    // range in sum, and each 合计 past what six digits can show.
+    TestDataFolder data;
+    for (int i = 0; i < 10; ++i)
+        InsertOrder(data, "2024-03-05 10:00:00", "300000000", "300000000.5");
+    InsertOrder(data, "2024-03-05 11:00:00", "1234567.5", "0");
+    HistoryListing listing(data.db());
+    listing.LoadPage(1);
+    EXPECT_EQ(listing.statusTexts(), QStringList({"共有数据:11条", "合计总额:3001234567", "实付总额:3000000005"}));
+    QStringList totals;
+    for (int row = 0; row < listing.rows().rowCount(); ++row)
+        totals << listing.cell(row, HistoryListing::ColTotal);
+    EXPECT_EQ(totals.count("300000000"), 10);
+    EXPECT_TRUE(totals.contains("1234567.5"));
+
+    const QString path = data.path() + "/导出.csv";
+    ASSERT_EQ(ExportOrders(data.db(), listing.filter().fragment, listing.browsingLabel(), listing.statusTexts(),
+                           path, {})
+                  .kind,
+              ExportResult::Done);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fromGbk(file.readAll()).endsWith("\r\n共有数据,11条\r\n合计总额,3001234567\r\n实付总额,3000000005"));
 }
 
 TEST(HistoryListingTest, NoOrdersShowsZeroes)

@@ -151,15 +151,27 @@ TEST_F(HistoryWindowTest, DeleteIsAllOrNothingAndNeedsASelectionAndYes)
     EXPECT_EQ(window.listing().rows().rowCount(), 3);
 }
 
-TEST_F(HistoryWindowTest, TheOrderUnderChangeCannotBeDeleted)
+TEST_F(HistoryWindowTest, TheOrderOnTheFormCannotBeDeleted)
 {
     InsertThreeLineOrder();
-    ASSERT_TRUE(form->ReopenOrder(1, "2024年3月5日"));
-    HistoryWindow window(*form, form.get(), false);
-    window.selectRow(0);
-    window.DeleteSelected();
-    EXPECT_EQ(dialogs.last().text, "该订单正在主界面上修改，无法删除。");
-    EXPECT_EQ(linesOf("1"), 4);
+    const std::pair<bool, QString> cases[] = {
+        {true, "该订单正在主界面上修改，无法删除。"},
+        {false, "该订单已保存，小票尚未打印。请在点单界面按 F12 打印小票，或按 F10 清空后再删除。"},
+    };
+    for (const auto& [reopened, message] : cases) {
+        SCOPED_TRACE(message.toStdString());
+        form->settling().ClearForm();
+        if (reopened)
+            ASSERT_TRUE(form->ReopenOrder(1, "2024年3月5日"));
+        else
+            form->draft().MarkStoredAwaitingReceipt(1, QDateTime(QDate(2024, 3, 5), QTime(18, 5, 7)));
+        HistoryWindow window(*form, form.get(), false);
+        window.selectRow(0);
+        window.DeleteSelected();
+        EXPECT_EQ(dialogs.last().text, message);
+        EXPECT_EQ(dialogs.last().icon, DialogIcon::Information);
+        EXPECT_EQ(linesOf("1"), 4);
+    }
 }
 
 TEST_F(HistoryWindowTest, ReopenLoadsTheOrderOfItsDateAndClosesTheWindow)

@@ -1,11 +1,14 @@
 #include "help/HelpDocuments.h"
 #include "order/MainMenu.h"
+#include "support/OnModal.h"
 #include "support/OrderFormFixture.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -19,14 +22,25 @@ QStringList itemsOf(const QMenu* menu)
     return items;
 }
 
-class MainMenuTest : public OrderFormFixture {};
+class MainMenuTest : public OrderFormFixture {
+protected:
+    QAction* helpItem(const QString& text)
+    {
+        for (QAction* action : form->mainMenu().helpMenu()->actions())
+            if (action->text() == text)
+                return action;
+        ADD_FAILURE() << text.toStdString();
+        return nullptr;
+    }
+};
 
 TEST_F(MainMenuTest, MenusHoldTheirItemsWithSeparators)
 {
     EXPECT_EQ(itemsOf(form->mainMenu().settingsMenu()),
               QStringList({"票头设置", "-", "店名设置", "-", "减免设置", "-", "设置", "-", "打印设置"}));
     EXPECT_EQ(itemsOf(form->mainMenu().helpMenu()),
-              QStringList({"使用教程", "-", "无法打印", "-", "关于"}));
+              QStringList({"QQ反馈问题或建议", "-", "使用教程", "-", "无法打印", "-", "求助技术员", "-", "软件更新", "-",
+                           "关于"}));
     QStringList buttons;
     for (const QAction* action : ui().工具条2->actions())
         buttons << action->text();
@@ -37,7 +51,7 @@ TEST_F(MainMenuTest, TheMenuAndTheLinksOpenTheHelpDocuments)
 {
     QStringList opened;
     SetDocumentOpener([&opened](const QString& path) { opened << path; });
-    form->mainMenu().helpMenu()->actions().at(0)->trigger();
+    helpItem(QStringLiteral("使用教程"))->trigger();
     QTest::mouseClick(ui().标签_无法打印, Qt::LeftButton);
     QTest::mouseClick(ui().标签_使用教程, Qt::LeftButton);
     SetDocumentOpener({});
@@ -45,6 +59,45 @@ TEST_F(MainMenuTest, TheMenuAndTheLinksOpenTheHelpDocuments)
                                    data.path() + QStringLiteral("/打印不了怎么办.docx"),
                                    data.path() + QStringLiteral("/怎样使用软件.docx")}));
     EXPECT_TRUE(QFile::exists(opened.front()));
+}
+
+// The three service items show the shop's own support contact, kept in the
+// settings and edited in any of them; nothing is fetched from anywhere.
+TEST_F(MainMenuTest, TheServiceItemsShowAndKeepTheSupportContact)
+{
+    struct Step {
+        const char* item;
+        const char* contact; // typed and saved, or nullptr
+        const char* shown;   // the contact shown on opening
+    };
+    const Step steps[] = {
+        {"QQ反馈问题或建议", nullptr, ""},
+        {"求助技术员", "王师傅 13800001111", ""},
+        {"软件更新", nullptr, "王师傅 13800001111"},
+        {"QQ反馈问题或建议", nullptr, "王师傅 13800001111"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.item);
+        QString title;
+        QString shown;
+        QString introduction;
+        onModal([&](QDialog& window) {
+            title = window.windowTitle();
+            introduction = window.findChild<QLabel*>(QStringLiteral("标签_说明"))->text();
+            auto* contact = window.findChild<QPlainTextEdit*>(QStringLiteral("编辑框_联系方式"));
+            shown = contact->toPlainText();
+            if (step.contact) {
+                contact->setPlainText(QString::fromUtf8(step.contact) + QStringLiteral("  "));
+                window.findChild<QPushButton*>(QStringLiteral("按钮_保存"))->click();
+                EXPECT_EQ(dialogs.last().text, QStringLiteral("保存完成"));
+            }
+        });
+        helpItem(QString::fromUtf8(step.item))->trigger();
+        EXPECT_EQ(title, QString::fromUtf8(step.item));
+        EXPECT_EQ(shown, QString::fromUtf8(step.shown));
+        EXPECT_EQ(introduction.contains(QStringLiteral("当前版本：3.2")), step.item == std::string("软件更新"));
+    }
+    EXPECT_EQ(form->settings().ReadSetting(QStringLiteral("技术支持联系方式")), QStringLiteral("王师傅 13800001111"));
 }
 
 } // namespace

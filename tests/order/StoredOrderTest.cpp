@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 // An order once stored: its receipt still owed, its transaction, its time,
 // and taking it back onto the form.
@@ -74,6 +75,72 @@ TEST_F(StoredOrderTest, F12AfterACancelledPrintStoresTheFormAsItNowStandsThenPri
     EXPECT_NE(printer.jobs[0].page.find(QStringLiteral("白菜肉水饺")), nullptr);
     EXPECT_EQ(awaiting(), QString());
     EXPECT_EQ(form->lines().lineCount(), 0);
+}
+
+TEST_F(StoredOrderTest, EveryReceiptOfAStoredOrderPrintsItsStoredNumberAndTime)
+{
+    // After the cancelled print the operator types into both boxes, or the
+    // form is left past midnight, where the next day already has order 8.
+    struct Case {
+        const char* name;
+        const char* typedNumber;
+        const char* typedTime;
+        QDateTime settledAt;
+        bool pastMidnight;
+        const char* storedNumber;
+        const char* storedTime;
+        const char* shownTime;
+    };
+    const Case cases[] = {
+        {"number and time typed", " 07", "2024-03-06 18:30", QDateTime(QDate(2024, 3, 7), QTime(9, 5)), false, "7",
+         "2024-03-06 18:30:00", "03-06 18:30"},
+        {"midnight", nullptr, nullptr, QDateTime(QDate(2024, 3, 7), QTime(23, 59, 30)), true, "1",
+         "2024-03-07 23:59:30", "03-07 23:59"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.exec(QStringLiteral("delete * from 存单"));
+        form->settling().ClearForm();
+        clock.set(c.settledAt);
+        form->clock().Tick();
+        if (c.typedNumber)
+            ui().编辑框_编号->setText(QString::fromUtf8(c.typedNumber));
+        if (c.typedTime) {
+            ui().编辑框_时间->clear();
+            QTest::keyClicks(ui().编辑框_时间, QString::fromUtf8(c.typedTime));
+        }
+        printer.cancelDialog = true;
+        add(QStringLiteral("王老吉"), QStringLiteral("1"));
+        settle();
+        printer.cancelDialog = false;
+        const QString id = data.scalar(QStringLiteral("select ID from 存单"));
+        const QString storedNumber = data.scalar(QStringLiteral("select 编号 from 存单 where ID=") + id);
+        ASSERT_EQ(storedNumber, QString::fromUtf8(c.storedNumber));
+        ASSERT_EQ(data.scalar(QStringLiteral("select 时间 from 存单 where ID=") + id), QString::fromUtf8(c.storedTime));
+        EXPECT_EQ(ui().编辑框_编号->text(), storedNumber);
+        EXPECT_EQ(ui().编辑框_时间->text(), QString::fromUtf8(c.shownTime));
+
+        QTest::keyClicks(ui().编辑框_编号, QStringLiteral("9"));
+        QTest::keyClicks(ui().编辑框_时间, QStringLiteral("9"));
+        if (c.pastMidnight) {
+            data.exec(QStringLiteral("insert into 存单 (编号,时间,实付) values (8,'2024-03-08 00:00:05',10)"));
+            clock.set(QDateTime(QDate(2024, 3, 8), QTime(0, 0, 10)));
+            form->clock().Tick();
+            EXPECT_EQ(ui().状态条1_今日数量->text(), QStringLiteral("今日打单数量：1"));
+        }
+        EXPECT_EQ(ui().编辑框_编号->text(), storedNumber);
+        EXPECT_EQ(ui().编辑框_时间->text(), QString::fromUtf8(c.shownTime));
+
+        printer.jobs.clear();
+        settle();
+        ASSERT_EQ(printer.jobs.size(), 1);
+        const RecordingSurface& page = printer.jobs[0].page;
+        EXPECT_EQ(printer.jobs[0].name, QStringLiteral("小票 #") + storedNumber);
+        EXPECT_NE(page.find(QStringLiteral("[下单时间] ") + QString::fromUtf8(c.shownTime)), nullptr);
+        EXPECT_EQ(data.scalar(QStringLiteral("select 编号 from 存单 where ID=") + id), storedNumber);
+        EXPECT_EQ(data.scalar(QStringLiteral("select 时间 from 存单 where ID=") + id), QString::fromUtf8(c.storedTime));
+        EXPECT_FALSE(ui().编辑框_编号->isReadOnly()); // printed: the next order is the operator's again
+    }
 }
 
 TEST_F(StoredOrderTest, F12OnAnOrderDeletedMeanwhileKeepsTheFormAndStoresNothing)

@@ -66,6 +66,9 @@ TEST_F(PrintPreviewTest, WidthsFollowThePaperType)
         EXPECT_EQ(child<QScrollBar>(u"纵向滚动条1")->x(), c.scrollLeft);
         EXPECT_EQ(child<QGroupBox>(u"分组框1")->width(), c.frame);
         EXPECT_EQ(preview->width(), c.window);
+        // Nothing of the drawing canvas shows at the window's right edge.
+        const QImage shown = preview->grab().toImage();
+        EXPECT_EQ(QColor(shown.pixel(c.window - 1, 300)), preview->palette().color(QPalette::Window));
     }
     EXPECT_EQ(preview->height(), 742);
     EXPECT_EQ(child<QGroupBox>(u"分组框1")->height(), 709);

@@ -65,6 +65,11 @@ TEST_P(EveryNameList, SaveAndDeleteOutcomes)
     EXPECT_EQ(window->objectName(), DescribeNameList(kind).window);
     EXPECT_EQ(window->windowTitle(), DescribeNameList(kind).window);
     const int before = box->count();
+    // It opens with an empty text: 删除 pressed at once deletes nothing.
+    EXPECT_EQ(box->currentText(), QString());
+    deleteButton->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{"请填入或选择要删除的内容"});
+    EXPECT_EQ(box->count(), before);
 
     struct Step {
         bool save;

@@ -1,8 +1,10 @@
 #include "reports/ChartFiles.h"
 #include "reports/ChartView.h"
+#include "reports/DrawnTexts.h"
 #include "reports/LineChartBuilder.h"
 #include "reports/PieChartFile.h"
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QLegend>
@@ -78,7 +80,7 @@ TEST_F(ChartViewTest, DrawsThePiePairOfTheFile)
     for (int i = 0; i < 2; ++i) {
         PieSettings& pie = settings.pies[i];
         pie.title = i == 0 ? "2016年 年收入参考" : "2016年 开单数量参考";
-        pie.values = i == 0 ? QList<qint64>{35, 1234} : QList<qint64>{2, 1};
+        pie.values = i == 0 ? QList<qint64>{135, 1234} : QList<qint64>{2, 1};
         pie.names = {"01月", "03月"};
         pie.colours = PieColourTable();
         pie.showNames = QList<bool>(12, true);
@@ -99,14 +101,58 @@ TEST_F(ChartViewTest, DrawsThePiePairOfTheFile)
     ASSERT_TRUE(pie);
     ASSERT_EQ(pie->count(), 2);
     QPieSlice* first = pie->slices()[0];
-    EXPECT_EQ(first->value(), 35);
-    EXPECT_EQ(first->label(), "01月 35");
+    EXPECT_EQ(first->value(), 135);
+    EXPECT_EQ(first->label(), "01月 135");
     EXPECT_TRUE(first->isLabelVisible());
     EXPECT_EQ(first->color(), QColor(0xFE, 0x07, 0x08));
     EXPECT_EQ(first->labelColor(), QColor(0x00, 0x60, 0xC0));
     EXPECT_TRUE(first->isExploded());
     EXPECT_FALSE(pie->slices()[1]->isExploded());
     EXPECT_EQ(pie->slices()[1]->color(), QColor(0x0E, 0xED, 0x0C));
+}
+
+TEST_F(ChartViewTest, NamesAreShownAsTypedAndSmallSectorsOnlyInTheLegend)
+{
+    PieChartSettings settings;
+    settings.percentMode = "num";
+    for (int i = 0; i < 2; ++i) {
+        PieSettings& pie = settings.pies[i];
+        pie.title = "<b>大</b>虾 & <i>";
+        pie.values = {2, 1000, 40};
+        pie.names = {"<大>虾", "<b>蟹</b>", "鱼"};
+        pie.colours = PieColourTable();
+        pie.showNames = QList<bool>(12, true);
+    }
+    view.resize(900, 300);
+    view.show();
+    view.ShowPieChartFile(write("pie.xml", PieChartBytes(settings)));
+    QApplication::processEvents();
+
+    ASSERT_EQ(view.charts().size(), 2);
+    QChart* chart = view.charts()[1];
+    const QStringList texts = drawnTexts(chart);
+    EXPECT_TRUE(texts.contains("<b>大</b>虾 & <i>")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("<大>虾")); // in the legend
+    EXPECT_TRUE(texts.contains("<b>蟹</b> 1000"));
+    EXPECT_FALSE(texts.contains("<大>虾 2"));
+    auto* pie = qobject_cast<QPieSeries*>(chart->series().value(0));
+    ASSERT_TRUE(pie);
+    // Under three percent no label, which would cover its neighbours'.
+    EXPECT_FALSE(pie->slices()[0]->isLabelVisible());
+    EXPECT_TRUE(pie->slices()[2]->isLabelVisible());
+
+    LineChartBuilder builder;
+    builder.Setup(LineChartLayout::Standard(100));
+    builder.AddParagraph(ParagraphAlign::Centre, true, std::nullopt, 16, 45, 10, 500, "2016年 <大>虾销售参考数据");
+    builder.AddSerie(ColourFromRgb(0xFF0000), 2, ColourFromRgb(0xFFA8FF), "<b>销售</b>");
+    builder.SetPeriods({"<1>"});
+    builder.AddValues({"5"});
+    view.ShowLineChartFile(write("line.xml", builder.Bytes()));
+    QApplication::processEvents();
+    ASSERT_EQ(view.charts().size(), 1);
+    const QStringList lineTexts = drawnTexts(view.charts()[0]);
+    for (const char* text : {"2016年 <大>虾销售参考数据", "<b>销售</b>", "<1>"})
+        EXPECT_TRUE(lineTexts.contains(QString::fromUtf8(text))) << text << " in " << lineTexts.join('|').toStdString();
 }
 
 TEST_F(ChartViewTest, AnEmptyOrUnreadableFileShowsAnEmptyView)

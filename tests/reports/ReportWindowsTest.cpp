@@ -2,6 +2,7 @@
 #include "common/FileBytes.h"
 #include "reports/ChartFiles.h"
 #include "reports/ChartView.h"
+#include "reports/DrawnTexts.h"
 #include "reports/IncomeReportWindow.h"
 #include "reports/PeriodPicker.h"
 #include "reports/PieChartFile.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <functional>
@@ -78,10 +80,15 @@ TEST_F(ReportWindowsTest, IncomeWindowOpensOnTheCurrentYearWithItsPies)
     ASSERT_EQ(window.chartView()->charts().size(), 2);
     EXPECT_FALSE(window.chartView()->isHidden());
 
-    // The cursor always moves to column 1 of the row.
+    // The cursor always moves to column 1 of the row, and the highlight with it.
     window.grid()->setCurrentCell(3, 0);
     EXPECT_EQ(window.grid()->currentColumn(), 1);
     EXPECT_EQ(window.grid()->currentRow(), 3);
+    window.show();
+    QTest::mouseClick(window.grid()->viewport(), Qt::LeftButton, {},
+                      window.grid()->visualItemRect(window.grid()->item(2, 3)).center());
+    EXPECT_EQ(window.grid()->currentItem(), window.grid()->item(2, 1));
+    EXPECT_EQ(window.grid()->selectedItems(), QList<QTableWidgetItem*>{window.grid()->item(2, 1)});
 }
 
 TEST_F(ReportWindowsTest, PickerStaysOpenOnAnEmptyPeriodAndClosesOnOrders)
@@ -190,7 +197,8 @@ TEST_F(ReportWindowsTest, PickersOfferTheYearsAndTheCurrentMonth)
 
     PeriodChoice chosen;
     PeriodPicker day(PeriodKind::Day, [&chosen](const PeriodChoice& c) { chosen = c; return true; }, nullptr);
-    EXPECT_TRUE(day.windowTitle().isEmpty());
+    // No caption: a blank one, so the window system does not show the program's name.
+    EXPECT_EQ(day.windowTitle(), " ");
     day.findChild<QDateEdit*>("日期框1")->setDate(QDate(2016, 5, 3));
     confirm(day);
     EXPECT_EQ(chosen.date, QDate(2016, 5, 3));
@@ -294,7 +302,9 @@ TEST_F(SalesWindowTest, AChosenItemNameIsSafeInTheQueryAndTheChart)
     EXPECT_EQ(window.grid()->item(2, 1)->text(), "1");
     EXPECT_EQ(window.grid()->rowCount(), 6);
     ASSERT_EQ(window.chartView()->charts().size(), 1);
-    EXPECT_EQ(window.chartView()->charts()[0]->title(), "2016年 " + name + "销售参考数据");
+    window.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(drawnTexts(window.chartView()->charts()[0]).contains("2016年 " + name + "销售参考数据"));
 }
 
 TEST_F(SalesWindowTest, DayStatisticHidesTheChart)

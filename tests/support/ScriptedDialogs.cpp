@@ -10,9 +10,9 @@ QStringList ScriptedDialogs::messages() const
 }
 
 DialogAnswer ScriptedDialogs::message(QWidget*, const QString& title, const QString& text,
-                                      DialogIcon icon, DialogButtons buttons)
+                                      DialogIcon icon, DialogButtons buttons, DialogAnswer defaultButton)
 {
-    m_shown.push_back({QStringLiteral("message"), title, text, icon, buttons});
+    m_shown.push_back({QStringLiteral("message"), title, text, icon, buttons, defaultButton});
     if (buttons == DialogButtons::Ok)
         return DialogAnswer::Ok;
     if (m_answers.empty())

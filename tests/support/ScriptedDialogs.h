@@ -17,6 +17,7 @@ public:
         QString text;
         DialogIcon icon = DialogIcon::None;
         DialogButtons buttons = DialogButtons::Ok;
+        DialogAnswer defaultButton = DialogAnswer::Ok;
     };
 
     ScriptedDialogs() { Dialogs::install(this); }
@@ -40,7 +41,7 @@ public:
     void clear() { m_shown.clear(); }
 
     DialogAnswer message(QWidget*, const QString& title, const QString& text, DialogIcon icon,
-                         DialogButtons buttons) override;
+                         DialogButtons buttons, DialogAnswer defaultButton) override;
     std::optional<QString> prompt(QWidget*, const QString& title, const QString& label,
                                   const QString& initial, bool numeric,
                                   const std::function<void(const QString&)>& answered) override;
