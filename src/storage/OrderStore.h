@@ -20,7 +20,8 @@ public:
     // nothing (and nothing stored) when a statement failed.
     std::optional<qint64> InsertOrder(const SavedOrder& order);
     // An invented order of the sample data: header and lines, inside the
-    // caller's transaction, without its customer. Its new ID, or nothing.
+    // caller's transaction, without its customer. Its new ID, or nothing
+    // (and neither header nor lines stored).
     std::optional<qint64> InsertSampleOrder(const SavedOrder& order);
     // What became of a change to a stored order; Missing and Failed leave it as it was.
     enum class ChangeOutcome { Stored, Missing, Failed };
