@@ -61,7 +61,8 @@ public:
         double paidSum = 0;  // sum of 实付
         double totalSum = 0; // sum of 合计
     };
-    HistoryTotals CountHistory(const QString& filter);
+    // Nothing when the count could not be read.
+    std::optional<HistoryTotals> CountHistory(const QString& filter);
     // One listed order: the date of its 时间, 合计 and 实付 as decimal text.
     struct HistoryRow {
         QString id;
@@ -75,8 +76,8 @@ public:
         QString address;
     };
     // The `take` orders ending at row `upper` in ascending ID order of the
-    // `count` the filter matches, newest first.
-    QVector<HistoryRow> ReadHistoryPage(const QString& filter, int upper, int take, int count);
+    // `count` the filter matches, newest first; nothing when they could not be read.
+    std::optional<QVector<HistoryRow>> ReadHistoryPage(const QString& filter, int upper, int take, int count);
     // Deletes the order with its lines, both or neither.
     bool DeleteOrder(qint64 id);
     // Every line of the filtered orders with its order's header, in the order
