@@ -37,12 +37,13 @@ Database& orders()
 class StorePages final : public PagedListing::Source {
 public:
     StorePages(OrderStore& store, const QString& filter) : m_store(store), m_filter(filter) {}
-    int CountRows() override { return m_store.CountHistory(m_filter).count; }
-    void StartPage(int) override {}
-    void FetchPage(int upper, int take, int count) override
+    std::optional<int> CountRows() override { return m_store.CountHistory(m_filter).value_or(OrderStore::HistoryTotals{}).count; }
+    bool FetchPage(int upper, int take, int count) override
     {
-        rows = m_store.ReadHistoryPage(m_filter, upper, take, count).size();
+        rows = m_store.ReadHistoryPage(m_filter, upper, take, count).value_or(QVector<OrderStore::HistoryRow>{}).size();
+        return true;
     }
+    void ShowPage(int) override {}
     qsizetype rows = 0;
 
 private:
@@ -55,7 +56,7 @@ private:
 // the count the list already has (paging while nothing changed).
 void historyPage(benchmark::State& state, const QString& filter, int whichPage, bool jump)
 {
-    const int count = OrderStore(orders()).CountHistory(filter).count;
+    const int count = OrderStore(orders()).CountHistory(filter).value_or(OrderStore::HistoryTotals{}).count;
     const int middle = (PagedListing::PageCountFor(count) + 1) / 2;
     auto store = std::make_unique<OrderStore>(orders());
     qsizetype rows = 0;

@@ -38,27 +38,41 @@ std::unique_ptr<Program> Program::Start(const QString& programDir)
     std::unique_ptr<Program> program(new Program(realDataDir + QStringLiteral("/data.mdb.lock")));
     // The lock dies with its process, so a crashed copy never blocks the next start.
     program->m_lock.setStaleLockTime(0);
+    const auto refuseSecondCopy = [] {
+        showMessage(nullptr, QStringLiteral("程序正在运行，无法重复打开！"), DialogIcon::Warning);
+        return nullptr;
+    };
     if (!program->m_lock.tryLock(0)) {
-        if (program->m_lock.error() == QLockFile::LockFailedError) {
-            showMessage(nullptr, QStringLiteral("程序正在运行，无法重复打开！"), DialogIcon::Warning);
-            return nullptr;
-        }
+        if (program->m_lock.error() == QLockFile::LockFailedError)
+            return refuseSecondCopy();
         return refuseUnwritable();
     }
+    // The lock file covers the folder, also before the database exists; the
+    // lock on the database file covers any other way to it (a link to the
+    // file, hard or symbolic). Taken before the file is opened, or right
+    // after it was made from the template. A file that cannot be locked for
+    // another reason is left to the opening to report.
+    const auto lockDatabaseFile = [&program] {
+        return program->m_fileLock.tryLock(AppPaths::databasePath())
+            != DatabaseFileLock::Result::HeldByAnotherCopy;
+    };
+    if (QFileInfo::exists(AppPaths::databasePath()) && !lockDatabaseFile())
+        return refuseSecondCopy();
 
     const DatabaseStartup startup =
         OpenAndMigrateDatabase(program->m_db, AppPaths::programDir(), AppPaths::iniPath());
+    if (startup.result == DatabaseOpenResult::Opened && !program->m_fileLock.isHeld() && !lockDatabaseFile())
+        return refuseSecondCopy();
     if (startup.result == DatabaseOpenResult::FileNotWritable)
         return refuseUnwritable();
     if (startup.result == DatabaseOpenResult::CannotOpen) {
-        showMessage(nullptr, QStringLiteral("数据库打开失败。"), DialogIcon::Critical);
+        showMessage(nullptr, DatabaseOpenFailureText(startup.failure, AppPaths::databasePath()), DialogIcon::Critical);
         return nullptr;
     }
     // Damage found during the shift: the operator must stop and restore; the
     // statement that met it has failed, so the form keeps its order.
     program->m_db.setCorruptionHandler([](const QString& path) {
-        showMessage(nullptr, QStringLiteral("数据库文件已损坏：") + path + QStringLiteral("，请关闭程序并从备份恢复。"),
-                    DialogIcon::Critical);
+        showMessage(nullptr, StorageFailureText(StorageFailure::Corrupt, path), DialogIcon::Critical);
     });
     program->m_form = std::make_unique<OrderForm>(program->m_db, startup.quantityDecimals);
     // Once the form is up: an order stored without its receipt is offered for printing.

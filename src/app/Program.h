@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DatabaseFileLock.h"
 #include "storage/Database.h"
 
 #include <QLockFile>
@@ -26,6 +27,7 @@ private:
     explicit Program(const QString& lockPath) : m_lock(lockPath) {}
 
     QLockFile m_lock;
+    DatabaseFileLock m_fileLock; // outlives the connection (declared before it)
     Database m_db;
     std::unique_ptr<OrderForm> m_form;
 };

@@ -8,15 +8,16 @@ CustomerListing::CustomerListing(Database& db, CustomersModel& model)
 {
 }
 
-int CustomerListing::CountRows() { return m_store.CountCustomers(CustomerSearchFragment()).value_or(0); }
+std::optional<int> CustomerListing::CountRows() { return m_store.CountCustomers(CustomerSearchFragment()).value_or(0); }
 
-void CustomerListing::StartPage(int count)
+bool CustomerListing::FetchPage(int upper, int take, int count)
 {
-    m_countText = QStringLiteral("共有客户数据:") + QString::number(count) + QStringLiteral("条");
-    m_model.Clear();
+    m_page = m_store.ReadCustomerPage(CustomerSearchFragment(), upper, take, count);
+    return true;
 }
 
-void CustomerListing::FetchPage(int upper, int take, int count)
+void CustomerListing::ShowPage(int count)
 {
-    m_model.ShowPage(m_store.ReadCustomerPage(CustomerSearchFragment(), upper, take, count));
+    m_countText = QStringLiteral("共有客户数据:") + QString::number(count) + QStringLiteral("条");
+    m_model.ShowPage(std::exchange(m_page, {}));
 }

@@ -15,13 +15,14 @@ public:
     // "共有客户数据:N条" as the last page load wrote it.
     QString countText() const { return m_countText; }
 
-    int CountRows() override;
-    void StartPage(int count) override;
-    void FetchPage(int upper, int take, int count) override;
+    std::optional<int> CountRows() override;
+    bool FetchPage(int upper, int take, int count) override;
+    void ShowPage(int count) override;
 
 private:
     CustomerStore m_store;
     CustomersModel& m_model;
     PagedListing m_paging;
     QString m_countText;
+    QVector<CustomerStore::Row> m_page; // fetched, not yet shown
 };

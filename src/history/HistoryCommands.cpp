@@ -76,8 +76,15 @@ void HistoryWindow::DeleteSelected()
                             + QStringLiteral("\r\n订单时间：") + m_listing.cell(row, HistoryListing::ColDate)
                             + QStringLiteral("\r\n\r\n是否删除该订单？")))
         return;
-    if (!OrderStore(m_form.database()).DeleteOrder(id))
+    Database& db = m_form.database();
+    if (!OrderStore(db).DeleteOrder(id)) {
+        // A statement refused ends the delete silently; a file the delete
+        // could not write is told, or the order would seem deleted.
+        const QString why = StorageFailureText(db.lastFailure(), db.path());
+        if (!why.isEmpty())
+            showMessage(this, why, DialogIcon::Warning);
         return;
+    }
     m_listing.rows().removeRow(row);
     m_listing.paging().Refresh();
     ShowListing();

@@ -4,7 +4,7 @@
 #include "common/Numbers.h"
 
 HistoryListing::HistoryListing(Database& db, QObject* parent)
-    : QObject(parent), m_store(db), m_paging(*this), m_rows(0, ColumnCount)
+    : QObject(parent), m_store(db), m_paging(*this), m_rows(0, ColumnCount), m_db(db)
 {
     m_rows.setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("编号"), QStringLiteral("时间"),
                                       QStringLiteral("合计"), QStringLiteral("实付"), QStringLiteral("桌号"),
@@ -14,6 +14,7 @@ HistoryListing::HistoryListing(Database& db, QObject* parent)
 
 void HistoryListing::Load(int& requested)
 {
+    m_readFailed = false;
     m_paging.Load(requested);
     emit changed();
 }
@@ -22,8 +23,15 @@ void HistoryListing::LoadPage(int page) { Load(page); }
 
 void HistoryListing::ApplyFilter(const HistoryFilter& filter)
 {
+    // A filter whose orders cannot be read is not the one the list shows.
+    const HistoryFilter shown = m_filter;
     m_filter = filter;
-    LoadPage(1);
+    m_readFailed = false;
+    int page = 1;
+    m_paging.Load(page);
+    if (m_readFailed)
+        m_filter = shown;
+    emit changed();
 }
 
 QString HistoryListing::cell(int row, Column column) const
@@ -32,26 +40,44 @@ QString HistoryListing::cell(int row, Column column) const
     return item ? item->text() : QString();
 }
 
-int HistoryListing::CountRows()
+void HistoryListing::ReportReadFailure()
+{
+    m_readFailed = true;
+    const QString text = StorageFailureText(m_db.lastFailure(), m_db.path());
+    emit readFailed(text.isEmpty() ? QStringLiteral("历史订单读取失败。") : text);
+}
+
+std::optional<int> HistoryListing::CountRows()
 {
     if (m_filter.isEmpty())
         m_filter.label = kBrowsingAll;
-    const OrderStore::HistoryTotals totals = m_store.CountHistory(m_filter.fragment);
-    m_status[1] = QStringLiteral("合计总额:") + truncatedText(totals.totalSum);
-    m_status[2] = QStringLiteral("实付总额:") + truncatedText(totals.paidSum);
-    return totals.count;
+    const std::optional<OrderStore::HistoryTotals> totals = m_store.CountHistory(m_filter.fragment);
+    if (!totals) {
+        ReportReadFailure();
+        return std::nullopt;
+    }
+    m_status[1] = QStringLiteral("合计总额:") + truncatedText(totals->totalSum);
+    m_status[2] = QStringLiteral("实付总额:") + truncatedText(totals->paidSum);
+    return totals->count;
 }
 
-void HistoryListing::StartPage(int count)
+bool HistoryListing::FetchPage(int upper, int take, int count)
+{
+    std::optional<QVector<OrderStore::HistoryRow>> page = m_store.ReadHistoryPage(m_filter.fragment, upper, take, count);
+    if (!page) {
+        ReportReadFailure();
+        return false;
+    }
+    m_page = std::move(*page);
+    return true;
+}
+
+void HistoryListing::ShowPage(int count)
 {
     m_status[0] = QStringLiteral("共有数据:") + QString::number(count) + QStringLiteral("条");
     m_rows.removeRows(0, m_rows.rowCount());
-}
-
-void HistoryListing::FetchPage(int upper, int take, int count)
-{
     // Rows come newest first; each goes to the top, so the page reads oldest first.
-    for (const OrderStore::HistoryRow& r : m_store.ReadHistoryPage(m_filter.fragment, upper, take, count)) {
+    for (const OrderStore::HistoryRow& r : std::exchange(m_page, {})) {
         QList<QStandardItem*> items;
         for (const QString& text : {r.id, r.number, dateText(r.date), r.total, r.charged, r.table, r.telephone,
                                     r.name, r.address}) {

@@ -43,15 +43,22 @@ public:
 signals:
     // The list, the labels or the panes changed.
     void changed();
+    // A read failed: what the operator is told, once per page load; the
+    // list, the labels and the panes keep what they showed.
+    void readFailed(const QString& message);
 
 private:
-    int CountRows() override;
-    void StartPage(int count) override;
-    void FetchPage(int upper, int take, int count) override;
+    std::optional<int> CountRows() override;
+    bool FetchPage(int upper, int take, int count) override;
+    void ShowPage(int count) override;
+    void ReportReadFailure();
 
     OrderStore m_store;
     PagedListing m_paging;
     HistoryFilter m_filter = HistoryFilter::All();
     QStandardItemModel m_rows;
     QStringList m_status;
+    QVector<OrderStore::HistoryRow> m_page; // fetched, not yet shown
+    bool m_readFailed = false;              // during the current page load
+    Database& m_db;
 };

@@ -1,5 +1,6 @@
 #include "history/HistoryWindow.h"
 
+#include "common/Dialogs.h"
 #include "common/RecordList.h"
 #include "order/OrderForm.h"
 
@@ -54,6 +55,8 @@ HistoryWindow::HistoryWindow(OrderForm& form, QWidget* owner, bool fromCustomer,
     BuildControls();
     BuildMenus();
     connect(&m_listing, &HistoryListing::changed, this, &HistoryWindow::ShowListing);
+    connect(&m_listing, &HistoryListing::readFailed, this,
+            [this](const QString& message) { showMessage(this, message, DialogIcon::Warning); });
 
     m_filterMenu->setEnabled(!fromCustomer);
     m_showAll->setEnabled(!fromCustomer);

@@ -13,25 +13,27 @@ int PagedListing::PageCountFor(int count)
 
 void PagedListing::Load(int& requested)
 {
-    const int count = m_source.CountRows();
+    const std::optional<int> counted = m_source.CountRows();
+    if (!counted)
+        return;
+    const int count = *counted;
     if (count == 0)
-        m_source.StartPage(0);
+        m_source.ShowPage(0);
     const int pages = PageCountFor(count);
     if (requested != -1 && requested < 1)
         return;
-    if (requested == -1 || requested > pages)
-        requested = pages;
+    const int page = requested == -1 || requested > pages ? pages : requested;
 
-    m_count = count;
-    m_pages = pages;
-    m_current = requested;
-    m_source.StartPage(count);
-
-    const int upper = requested * kPageSize;
+    const int upper = page * kPageSize;
     const int take = count < upper ? kPageSize - (upper - count) : kPageSize;
     // With nothing to show the page query would ask for no rows.
-    if (upper > 0 && take > 0)
-        m_source.FetchPage(upper, take, count);
+    if (upper > 0 && take > 0 && !m_source.FetchPage(upper, take, count))
+        return;
+    requested = page;
+    m_count = count;
+    m_pages = pages;
+    m_current = page;
+    m_source.ShowPage(count);
 }
 
 void PagedListing::LoadPage(int page) { Load(page); }

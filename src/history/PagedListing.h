@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The paging scheme of the history and customer windows: a count query, a
 // page count, and one page fetched with two nested top queries. The current
@@ -10,18 +11,21 @@
 class PagedListing {
 public:
     // The table being paged. The listing asks it for the count and a page and
-    // tells it when the list is to be emptied.
+    // tells it when to show them. A read that fails changes nothing shown:
+    // the source says why, once, and the listing stops there.
     class Source {
     public:
         virtual ~Source() = default;
         // Runs the count query (with any totals the window shows) and returns
-        // the number of matching rows.
-        virtual int CountRows() = 0;
-        // The count is shown and the list emptied before a page is filled.
-        virtual void StartPage(int count) = 0;
+        // the number of matching rows; nothing when it could not be read.
+        virtual std::optional<int> CountRows() = 0;
         // Runs the page query: the `take` rows ending at row `upper` of the
-        // `count` matching rows in ascending ID order, listed oldest first.
-        virtual void FetchPage(int upper, int take, int count) = 0;
+        // `count` matching rows in ascending ID order, kept to be listed
+        // oldest first by ShowPage; false when it could not be read.
+        virtual bool FetchPage(int upper, int take, int count) = 0;
+        // Shows the count and replaces the list by the page fetched last,
+        // empty when none was fetched since the last ShowPage.
+        virtual void ShowPage(int count) = 0;
     };
 
     static constexpr int kPageSize = 200;
@@ -30,7 +34,8 @@ public:
 
     // Page load. `requested` is a page number or -1 for the last page; it is
     // clamped to the page actually shown. A request that is neither -1 nor at
-    // least 1 only runs the count query: list, labels and request stay.
+    // least 1 only runs the count query: list, labels and request stay. A
+    // failed read leaves list, labels and request as they were.
     void Load(int& requested);
 
     int currentPage() const { return m_current; }

@@ -44,10 +44,15 @@ void DeliveryDetails::TableCodeChanged()
 void DeliveryDetails::TelephoneChanged()
 {
     OrderDraft& draft = m_form.draft();
-    const CustomerStore::NameAndAddress found =
+    const std::optional<CustomerStore::NameAndAddress> found =
         CustomerStore(m_form.database()).FindByTelephone(draft.field(OrderField::Telephone).trimmed());
-    draft.setField(OrderField::Name, found.name);
-    draft.setField(OrderField::Address, found.address);
+    // Unread is not unknown: name and address stay as typed.
+    if (!found) {
+        m_form.ShowReadFailure();
+        return;
+    }
+    draft.setField(OrderField::Name, found->name);
+    draft.setField(OrderField::Address, found->address);
 }
 
 void DeliveryDetails::SaveCustomer()

@@ -30,10 +30,14 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QToolBar>
 
 namespace {
+
+// How long the status line tells that a list or a customer could not be read.
+constexpr int kReadFailureShownMs = 10000;
 
 const QStringList& paymentMethods()
 {
@@ -220,6 +224,12 @@ void OrderForm::RefreshPreview()
         m_preview->RefreshPreview();
 }
 
+void OrderForm::ShowReadFailure()
+{
+    const QString why = StorageFailureText(m_db.lastFailure(), m_db.path());
+    m_ui.状态条1->showMessage(why.isEmpty() ? QStringLiteral("数据读取失败。") : why, kReadFailureShownMs);
+}
+
 void OrderForm::FillNameBoxes()
 {
     NameListStore names(m_db);
@@ -235,14 +245,20 @@ void OrderForm::ConnectNameBoxRefills()
         {m_ui.组合框_店铺名称, NameListKind::ShopNames},
         {m_ui.组合框_减免, NameListKind::Discounts},
     };
+    // A list that cannot be read keeps the items it has.
+    const auto refill = [this](QComboBox* box, const std::optional<QStringList>& names) {
+        if (names)
+            FillComboFromTable(box, names);
+        else
+            ShowReadFailure();
+    };
     for (const auto& [box, kind] : nameBoxes) {
-        connect(box, &RefillingComboBox::aboutToShowPopup, this, [this, box = box, kind = kind] {
-            FillComboFromTable(box, NameListStore(m_db).ReadNames(kind));
+        connect(box, &RefillingComboBox::aboutToShowPopup, this, [this, refill, box = box, kind = kind] {
+            refill(box, NameListStore(m_db).ReadNames(kind));
         });
     }
-    connect(m_ui.组合框_桌号, &RefillingComboBox::aboutToShowPopup, this, [this] {
-        FillComboFromTable(m_ui.组合框_桌号, TableStore(m_db).ReadTableNames());
-    });
+    connect(m_ui.组合框_桌号, &RefillingComboBox::aboutToShowPopup, this,
+            [this, refill] { refill(m_ui.组合框_桌号, TableStore(m_db).ReadTableNames()); });
 }
 
 void OrderForm::RestoreLastChoices()

@@ -79,6 +79,9 @@ public:
     void OpenPrintSettingsWindow();
     // Redraws the print preview when it is open.
     void RefreshPreview();
+    // A list or a customer could not be read: the status line says why for
+    // a while; what the form shows stays.
+    void ShowReadFailure();
     // Stores the last choices (header, shop, discount, payment).
     void StoreLastChoices();
 

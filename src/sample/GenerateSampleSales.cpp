@@ -11,7 +11,6 @@
 #include "storage/DatabaseCopy.h"
 #include "storage/TableStore.h"
 
-#include <QFileInfo>
 #include <QProgressDialog>
 #include <chrono>
 
@@ -30,12 +29,13 @@ SampleSalesInputs readInputs(OrderForm& form)
 }
 
 // The generated orders are not marked and cannot be taken out in bulk, so
-// the database as it was is kept beside it (one copy a day is enough).
+// the database as it was is kept beside it (one copy a day is enough, when
+// it is sound: a copy cut short is made again).
 bool keepCopy(OrderForm& form)
 {
     const QString path = AppPaths::databasePath() + QStringLiteral(".bak-sample-")
         + Clock::current().now().date().toString(QStringLiteral("yyyyMMdd"));
-    return QFileInfo::exists(path) || CopyDatabase(form.database(), path);
+    return IsSoundCopy(path) || CopyDatabase(form.database(), path);
 }
 
 // Today's orders may now exist: the status bar's count and income follow,

@@ -102,10 +102,18 @@ SampleSalesResult WriteSampleSales(Database& db, const SampleSalesInputs& inputs
             int dayTotal = 0;
             while (dayTotal < dayTarget) {
                 const SavedOrder order = makeOrder(inputs, draw, ++number, m, d);
-                // A failed order is left out; the day goes on as it would with it.
-                if (!store.InsertSampleOrder(order))
+                // An order refused for its own content is left out whole, its
+                // header with its lines, and the day goes on as it would with
+                // it; a failure of the file (a full disk, say) ends the run,
+                // and the transaction takes every order back.
+                if (!store.InsertSampleOrder(order)) {
+                    if (db.transactionLost() || IsFileFailure(db.lastFailure())) {
+                        qCWarning(lcStorage) << "sample data abandoned at" << order.time << ':' << db.lastError();
+                        return SampleSalesResult::Failed;
+                    }
                     qCWarning(lcStorage) << "sample order" << order.time << number
                                          << "not stored:" << db.lastError();
+                }
                 dayTotal = truncToInt(dayTotal + textToNumber(order.total));
             }
         }

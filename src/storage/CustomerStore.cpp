@@ -12,16 +12,14 @@ constexpr int kMaxOrderCount = 32767;
 
 } // namespace
 
-CustomerStore::NameAndAddress CustomerStore::FindByTelephone(const QString& telephone)
+std::optional<CustomerStore::NameAndAddress> CustomerStore::FindByTelephone(const QString& telephone)
 {
-    NameAndAddress found;
     // Asks for the matching row rather than walking every customer.
-    if (m_db.openQuery(QStringLiteral("Select 姓名,地址 from 客户 where 电话='") + sqlText(telephone)
-                       + QStringLiteral("' order by ID"))) {
-        found.name = m_db.text(QStringLiteral("姓名"));
-        found.address = m_db.text(QStringLiteral("地址"));
-        m_db.closeQuery();
-    }
+    if (!m_db.openQuery(QStringLiteral("Select 姓名,地址 from 客户 where 电话='") + sqlText(telephone)
+                        + QStringLiteral("' order by ID")))
+        return std::nullopt;
+    NameAndAddress found{m_db.text(QStringLiteral("姓名")), m_db.text(QStringLiteral("地址"))};
+    m_db.closeQuery();
     return found;
 }
 

@@ -16,8 +16,8 @@ public:
         QString address;
     };
     // The first customer in table order with exactly this telephone; empty
-    // texts when there is none.
-    NameAndAddress FindByTelephone(const QString& telephone);
+    // texts when there is none, nothing when the table could not be read.
+    std::optional<NameAndAddress> FindByTelephone(const QString& telephone);
     // Adds the customer unless the telephone is known; a known customer is
     // left unchanged. False only when a statement failed.
     bool SaveCustomerIfNew(const QString& telephone, const QString& name, const QString& address);

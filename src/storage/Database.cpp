@@ -36,9 +36,10 @@ Database::~Database() { close(); }
 
 // ---- Errors --------------------------------------------------------------------
 
-bool Database::fail(const QString& message)
+bool Database::fail(const QString& message, StorageFailure failure)
 {
     m_error = message;
+    m_failure = failure;
     qCDebug(lcStorage) << "storage:" << message;
     return false;
 }
@@ -51,10 +52,28 @@ bool Database::failStatement(const Statement& stmt)
         if (m_onCorruption)
             m_onCorruption(m_path);
     }
-    return fail(stmt.error());
+    // SQLite may answer a full disk or an I/O error by rolling back the
+    // whole transaction, not only the statement.
+    const StorageFailure failure = StorageFailureOf(stmt.errorCode());
+    if (m_transactionOpen && !m_transactionLost && sqlite3_get_autocommit(m_db)) {
+        m_transactionLost = true;
+        m_lostBy = {stmt.error(), failure};
+        qCWarning(lcStorage) << "transaction ended by the database:" << stmt.error();
+    }
+    return fail(stmt.error(), failure);
 }
 
-void Database::succeed() { m_error.clear(); }
+bool Database::refuseInLostTransaction()
+{
+    // The failure that ended the transaction stays the one reported.
+    return fail(QStringLiteral("事务已被数据库中止：") + m_lostBy.error, m_lostBy.failure);
+}
+
+void Database::succeed()
+{
+    m_error.clear();
+    m_failure = StorageFailure::None;
+}
 
 bool Database::isCorrupt() const { return m_corrupt; }
 
@@ -74,9 +93,9 @@ bool Database::open(const QString& path)
         // SQLite takes an empty file for an empty database; ours never is.
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("数据库文件无法读取：") + path);
+            return fail(QStringLiteral("数据库文件无法读取：") + path, StorageFailure::IoError);
         if (file.read(16) != QByteArray("SQLite format 3\0", 16))
-            return fail(QStringLiteral("不是本程序的数据库文件：") + path);
+            return fail(QStringLiteral("不是本程序的数据库文件：") + path, StorageFailure::NotADatabase);
     }
     if (!openConnection(path, SQLITE_OPEN_READWRITE, QStringLiteral("数据库打开失败：")))
         return false;
@@ -85,14 +104,15 @@ bool Database::open(const QString& path)
         Statement probe(m_db);
         if (!probe.prepare(QByteArrayLiteral("select count(*) from sqlite_master")) || probe.step() != SQLITE_ROW) {
             const QString error = QStringLiteral("数据库打开失败：") + probe.error();
+            const StorageFailure failure = StorageFailureOf(probe.errorCode());
             probe.finalize();
             close();
-            return fail(error);
+            return fail(error, failure);
         }
     }
     if (sqlite3_db_readonly(m_db, "main") == 1) {
         close();
-        return fail(QStringLiteral("数据库文件无法写入：") + path);
+        return fail(QStringLiteral("数据库文件无法写入：") + path, StorageFailure::ReadOnly);
     }
     return true;
 }
@@ -115,10 +135,12 @@ bool Database::openConnection(const QString& path, int flags, const QString& fai
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
-        return fail(failure + QString::fromUtf8(sqlite3_errstr(rc)));
+        return fail(failure + QString::fromUtf8(sqlite3_errstr(rc)), StorageFailureOf(rc));
     }
     m_path = path;
     m_corrupt = false;
+    m_transactionOpen = false;
+    m_transactionLost = false;
     configure();
     succeed();
     return true;
@@ -173,6 +195,7 @@ void Database::close()
     m_query.reset();
     m_cache->statements.clear();
     m_columnsOf.attach(nullptr);
+    m_transactionOpen = m_transactionLost = false;
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -190,6 +213,8 @@ bool Database::exec(const QString& sqlite)
 {
     if (!m_db)
         return fail(QStringLiteral("数据库未打开"));
+    if (m_transactionLost)
+        return refuseInLostTransaction();
     Statement stmt(m_db);
     if (!stmt.prepare(sqlite) || !stmt.run())
         return failStatement(stmt);
@@ -204,7 +229,11 @@ std::shared_ptr<Statement> Database::prepareJet(const JetTranslation& t)
         return nullptr;
     }
     if (m_corrupt) {
-        fail(QStringLiteral("数据库文件已损坏：") + m_path);
+        fail(QStringLiteral("数据库文件已损坏：") + m_path, StorageFailure::Corrupt);
+        return nullptr;
+    }
+    if (m_transactionLost) {
+        refuseInLostTransaction();
         return nullptr;
     }
     if (t.kind == JetTranslation::Kind::Refused) {
@@ -321,13 +350,15 @@ bool Database::executeScript(const QString& sqliteScript)
 {
     if (!m_db)
         return fail(QStringLiteral("数据库未打开"));
+    if (m_transactionLost)
+        return refuseInLostTransaction();
     char* message = nullptr;
     const int rc = sqlite3_exec(m_db, sqliteScript.toUtf8().constData(), nullptr, nullptr, &message);
     m_columnsOf.forget();
     if (rc != SQLITE_OK) {
         const QString error = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(message);
-        return fail(error);
+        return fail(error, StorageFailureOf(rc));
     }
     succeed();
     return true;
@@ -353,29 +384,45 @@ QString Database::lastError() const { return m_error; }
 
 // ---- Transactions ----------------------------------------------------------------
 
-bool Database::begin() { return exec(QStringLiteral("BEGIN IMMEDIATE")); }
+bool Database::begin()
+{
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    m_transactionOpen = true;
+    return true;
+}
 
 bool Database::commit()
 {
+    if (m_transactionLost) {
+        m_transactionOpen = m_transactionLost = false;
+        return refuseInLostTransaction();
+    }
+    m_transactionOpen = false;
     if (exec(QStringLiteral("COMMIT")))
         return true;
     // A failed COMMIT can leave the transaction open; later statements would
     // then report success and be lost when the connection closes.
     if (inTransaction()) {
         const QString error = m_error;
+        const StorageFailure failure = m_failure;
         qCWarning(lcStorage) << "commit failed, rolling back:" << error;
         exec(QStringLiteral("ROLLBACK"));
         m_error = error;
+        m_failure = failure;
     }
     return false;
 }
 
 void Database::rollback()
 {
+    m_transactionOpen = m_transactionLost = false;
     if (inTransaction()) {
         const QString error = m_error;
+        const StorageFailure failure = m_failure;
         exec(QStringLiteral("ROLLBACK"));
         m_error = error;
+        m_failure = failure;
     }
 }
 
@@ -390,7 +437,9 @@ void Database::rollbackToSavepoint(const QString& name)
     // Rolling back to a savepoint keeps it open; releasing it afterwards
     // removes it without undoing anything more.
     const QString error = m_error;
+    const StorageFailure failure = m_failure;
     exec(QStringLiteral("ROLLBACK TO ") + sqlName(name));
     exec(QStringLiteral("RELEASE ") + sqlName(name));
     m_error = error;
+    m_failure = failure;
 }

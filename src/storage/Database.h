@@ -4,6 +4,7 @@
 #include "storage/IdTally.h"
 #include "storage/JetTranslator.h"
 #include "storage/SqlQuoting.h"
+#include "storage/StorageFailure.h"
 #include "storage/TableColumns.h"
 
 #include <QDateTime>
@@ -90,6 +91,9 @@ public:
     };
     DataStamp dataStamp();
     QString lastError() const;
+    // The kind of the last failure, None after a success: what the window
+    // tells the operator (StorageFailureText) and whether a loop goes on.
+    StorageFailure lastFailure() const { return m_failure; }
 
     // The file reported damage (during a statement): every later operation
     // fails, and the handler, if set, is told once so the operator learns it.
@@ -102,6 +106,11 @@ public:
     bool commit();
     void rollback();
     bool inTransaction() const;
+    // A failed statement (a full disk, an I/O error) made SQLite undo the
+    // whole transaction begun with begin(). Until rollback() every statement
+    // fails and commit() fails, so nothing after the first failure is stored
+    // one by one outside the transaction the caller believes open.
+    bool transactionLost() const { return m_transactionLost; }
 
     // Named savepoints, usable inside an open transaction (see Savepoint).
     bool savepoint(const QString& name);
@@ -125,7 +134,8 @@ private:
     bool bindParameters(Statement& stmt, const QVector<JetParameter>& params);
     bool openConnection(const QString& path, int flags, const QString& failure);
     void configure();
-    bool fail(const QString& message);
+    bool fail(const QString& message, StorageFailure failure = StorageFailure::Other);
+    bool refuseInLostTransaction();
     bool failStatement(const Statement& stmt);
     void succeed();
 
@@ -139,6 +149,13 @@ private:
     QVector<Field> m_row;
     bool m_failed = false;
     bool m_corrupt = false;
+    StorageFailure m_failure = StorageFailure::None;
+    bool m_transactionOpen = false; // begun by begin(), not yet committed or rolled back
+    bool m_transactionLost = false;
+    struct {
+        QString error;
+        StorageFailure failure = StorageFailure::None;
+    } m_lostBy; // the failure that ended it
     std::function<void(const QString&)> m_onCorruption;
     qint64 m_lastInsertId = 0;
     IdTally m_idTally;

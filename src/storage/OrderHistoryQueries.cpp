@@ -13,7 +13,7 @@ const OrderStore::CountedHistory* OrderStore::currentCount(const QString& filter
     return nullptr;
 }
 
-OrderStore::HistoryTotals OrderStore::CountHistory(const QString& filter)
+std::optional<OrderStore::HistoryTotals> OrderStore::CountHistory(const QString& filter)
 {
     // Paging through a million orders counts them once, not on every page.
     const Database::DataStamp stamp = m_db.dataStamp();
@@ -26,7 +26,7 @@ OrderStore::HistoryTotals OrderStore::CountHistory(const QString& filter)
     m_db.closeQuery();
     IdTally tally = m_db.takeIdTally(); // taken also after a failure, which may leave part of one
     if (!read)
-        return {};
+        return std::nullopt;
     HistoryTotals totals;
     totals.count = static_cast<int>(tally.ids.size());
     totals.paidSum = tally.firstSum;
@@ -35,7 +35,8 @@ OrderStore::HistoryTotals OrderStore::CountHistory(const QString& filter)
     return totals;
 }
 
-QVector<OrderStore::HistoryRow> OrderStore::ReadHistoryPage(const QString& filter, int upper, int take, int count)
+std::optional<QVector<OrderStore::HistoryRow>> OrderStore::ReadHistoryPage(const QString& filter, int upper, int take,
+                                                                          int count)
 {
     QVector<HistoryRow> rows;
     const auto [first, last] = pageRanks(upper, take, count);
@@ -55,7 +56,7 @@ QVector<OrderStore::HistoryRow> OrderStore::ReadHistoryPage(const QString& filte
         page = pageQuery(QStringLiteral("存单"), filter, upper, take, count);
     }
     if (!m_db.openQuery(page.jet))
-        return rows;
+        return std::nullopt;
     for (; !m_db.atEnd(); m_db.moveNext()) {
         HistoryRow row;
         row.id = m_db.text(QStringLiteral("ID"));

@@ -66,12 +66,14 @@ std::optional<qint64> OrderStore::InsertOrder(const SavedOrder& o)
 
 std::optional<qint64> OrderStore::InsertSampleOrder(const SavedOrder& o)
 {
-    if (!InsertHeader(o))
+    // Header and lines together or neither; the caller's transaction stays.
+    Savepoint order(m_db, QStringLiteral("sample_order"));
+    if (!order.isActive() || !InsertHeader(o))
         return std::nullopt;
     // The lines belong to the order just inserted, never to an earlier one
     // that happens to share its time and number.
     const qint64 id = m_db.lastInsertId();
-    if (!InsertLines(id, o, o.time))
+    if (!InsertLines(id, o, o.time) || !order.release())
         return std::nullopt;
     return id;
 }

@@ -20,7 +20,8 @@ public:
     // nothing (and nothing stored) when a statement failed.
     std::optional<qint64> InsertOrder(const SavedOrder& order);
     // An invented order of the sample data: header and lines, inside the
-    // caller's transaction, without its customer. Its new ID, or nothing.
+    // caller's transaction, without its customer. Its new ID, or nothing
+    // (and neither header nor lines stored).
     std::optional<qint64> InsertSampleOrder(const SavedOrder& order);
     // What became of a change to a stored order; Missing and Failed leave it as it was.
     enum class ChangeOutcome { Stored, Missing, Failed };
@@ -60,7 +61,8 @@ public:
         double paidSum = 0;  // sum of 实付
         double totalSum = 0; // sum of 合计
     };
-    HistoryTotals CountHistory(const QString& filter);
+    // Nothing when the count could not be read.
+    std::optional<HistoryTotals> CountHistory(const QString& filter);
     // One listed order: the date of its 时间, 合计 and 实付 as decimal text.
     struct HistoryRow {
         QString id;
@@ -74,8 +76,8 @@ public:
         QString address;
     };
     // The `take` orders ending at row `upper` in ascending ID order of the
-    // `count` the filter matches, newest first.
-    QVector<HistoryRow> ReadHistoryPage(const QString& filter, int upper, int take, int count);
+    // `count` the filter matches, newest first; nothing when they could not be read.
+    std::optional<QVector<HistoryRow>> ReadHistoryPage(const QString& filter, int upper, int take, int count);
     // Deletes the order with its lines, both or neither.
     bool DeleteOrder(qint64 id);
     // Every line of the filtered orders with its order's header, in the order

@@ -5,6 +5,7 @@
 #include "common/Numbers.h"
 #include "resources/CarriedResources.h"
 #include "storage/Database.h"
+#include "storage/DatabaseCopy.h"
 #include "storage/SettingsStore.h"
 #include "storage/StorageLog.h"
 
@@ -137,13 +138,9 @@ bool keepBackup(Database& db, const QString& path)
     version.replace(QRegularExpression(QStringLiteral("[^0-9A-Za-z.]")), QStringLiteral("_"));
     const QString backup = path + QStringLiteral(".bak-") + version + u'-'
         + Clock::current().now().date().toString(QStringLiteral("yyyyMMdd"));
-    if (QFileInfo::exists(backup))
+    if (IsSoundCopy(backup))
         return true; // the state before today's first change is already kept
-    if (db.execute(QStringLiteral("vacuum into '") + sqlText(backup) + u'\''))
-        return true;
-    qCWarning(lcStorage) << "no backup before migration:" << db.lastError();
-    QFile::remove(backup);
-    return false;
+    return CopyDatabase(db, backup);
 }
 
 } // namespace
@@ -189,15 +186,18 @@ DatabaseStartup OpenAndMigrateDatabase(Database& db, const QString& programDir, 
     const bool existed = file.exists();
     if (!existed && !createFromTemplate(path)) {
         startup.result = DatabaseOpenResult::CannotOpen;
+        startup.failure = StorageFailure::Other;
         return startup;
     }
     if (!db.open(path)) {
-        startup.result = db.lastError().startsWith(QStringLiteral("数据库文件无法写入"))
-            ? DatabaseOpenResult::FileNotWritable
-            : DatabaseOpenResult::CannotOpen;
+        startup.failure = db.lastFailure();
+        startup.result = startup.failure == StorageFailure::ReadOnly ? DatabaseOpenResult::FileNotWritable
+                                                                      : DatabaseOpenResult::CannotOpen;
         return startup;
     }
     if (!IsOurDatabase(db)) {
+        // Tables that could not be read (another program holds the file) are not missing ones.
+        startup.failure = IsFileFailure(db.lastFailure()) ? db.lastFailure() : StorageFailure::NotADatabase;
         db.close();
         startup.result = DatabaseOpenResult::CannotOpen;
         return startup;
@@ -206,6 +206,7 @@ DatabaseStartup OpenAndMigrateDatabase(Database& db, const QString& programDir, 
         keepBackup(db, path);
     if (!db.convertToPlainFile()) {
         qCWarning(lcStorage) << "cannot switch to a rollback journal:" << db.lastError();
+        startup.failure = db.lastFailure();
         db.close();
         startup.result = DatabaseOpenResult::CannotOpen;
         return startup;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StorageFailure.h"
+
 #include <QString>
 
 class Database;
@@ -9,6 +11,7 @@ enum class DatabaseOpenResult { Opened, FileNotWritable, CannotOpen };
 struct DatabaseStartup {
     DatabaseOpenResult result = DatabaseOpenResult::CannotOpen;
     int quantityDecimals = 0; // the setting 小数位数 after the migrations
+    StorageFailure failure = StorageFailure::None; // why it could not be opened, Other when unknown
 };
 
 // Opens <programDir>/data/data.mdb, creating the folder and the file from the

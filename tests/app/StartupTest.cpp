@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,7 +100,9 @@ TEST_F(StartupTest, AFileThatIsNoDatabaseIsRefusedAndLeftAsItWas)
         dialogs.clear();
         EXPECT_FALSE(Program::Start(dir.path()));
         ASSERT_EQ(dialogs.shown().size(), 1);
-        EXPECT_EQ(dialogs.last().text, QStringLiteral("数据库打开失败。"));
+        EXPECT_EQ(dialogs.last().text,
+                  DatabaseOpenFailureText(StorageFailure::NotADatabase, dir.path() + QStringLiteral("/data/data.mdb")));
+        EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("数据库打开失败。\n该文件不是本程序的数据库：")));
         EXPECT_EQ(dialogs.last().icon, DialogIcon::Critical);
         EXPECT_EQ(databaseBytes(), bytes);
     }
@@ -136,4 +141,49 @@ TEST_F(StartupTest, TwoProgramFoldersSharingOneDataFolderAreOneCopy)
     EXPECT_FALSE(Program::Start(second.path()));
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("程序正在运行，无法重复打开！"));
+}
+
+TEST_F(StartupTest, AnotherFolderWhoseDatabaseIsALinkToTheSameFileIsOneCopy)
+{
+    auto first = Program::Start(dir.path());
+    ASSERT_TRUE(first);
+    const QByteArray database = QFile::encodeName(dir.path() + QStringLiteral("/data/data.mdb"));
+    struct Link {
+        const char* name;
+        std::function<int(const char*, const char*)> make;
+    };
+    const Link links[] = {{"symbolic link", ::symlink}, {"hard link", ::link}};
+    for (const Link& link : links) {
+        QTemporaryDir second;
+        ASSERT_TRUE(QDir(second.path()).mkpath(QStringLiteral("data")));
+        const QByteArray linked = QFile::encodeName(second.path() + QStringLiteral("/data/data.mdb"));
+        ASSERT_EQ(link.make(database.constData(), linked.constData()), 0) << link.name;
+        dialogs.clear();
+        EXPECT_FALSE(Program::Start(second.path())) << link.name;
+        ASSERT_EQ(dialogs.shown().size(), 1) << link.name;
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("程序正在运行，无法重复打开！")) << link.name;
+    }
+    // The first copy's database is still its own to write.
+    EXPECT_TRUE(first->database().execute(QStringLiteral("insert into 客户 (电话) values ('1')")));
+    // Once it has ended, a copy on the linked file starts.
+    first.reset();
+    QTemporaryDir third;
+    ASSERT_TRUE(QDir(third.path()).mkpath(QStringLiteral("data")));
+    ASSERT_EQ(::link(database.constData(), QFile::encodeName(third.path() + QStringLiteral("/data/data.mdb")).constData()), 0);
+    dialogs.clear();
+    EXPECT_TRUE(Program::Start(third.path()));
+}
+
+TEST_F(StartupTest, ADatabaseHeldByAnotherProgramIsReportedWithWhatToDo)
+{
+    ASSERT_TRUE(Program::Start(dir.path())); // made from the template, then closed
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() + QStringLiteral("/data/data.mdb")).toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    dialogs.clear();
+    EXPECT_FALSE(Program::Start(dir.path()));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("数据库打开失败。\n数据库正被其他程序使用，请稍后再试。"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }

@@ -232,7 +232,7 @@ TEST(HistoryListingTest, APageAfterAChangeElsewhereIsReadAfresh)
     TestDataFolder data;
     InsertOrders(data, 5);
     OrderStore store(data.db());
-    const int count = store.CountHistory(QString()).count;
+    const int count = store.CountHistory(QString()).value().count;
     ASSERT_EQ(count, 5);
 
     sqlite3* other = nullptr;
@@ -245,7 +245,50 @@ TEST(HistoryListingTest, APageAfterAChangeElsewhereIsReadAfresh)
     sqlite3_close(other);
 
     QStringList ids;
-    for (const OrderStore::HistoryRow& row : store.ReadHistoryPage(QString(), 200, 200, count))
+    const QVector<OrderStore::HistoryRow> page = store.ReadHistoryPage(QString(), 200, 200, count).value();
+    for (const OrderStore::HistoryRow& row : page)
         ids << row.id;
     EXPECT_EQ(ids, QStringList({"6", "5", "4", "3", "1"}));
+}
+
+TEST(HistoryListingTest, ALockedDatabaseIsToldOnceAndTheListKeepsWhatItShowed)
+{
+    TestDataFolder data;
+    InsertOrders(data, 250);
+    HistoryListing listing(data.db());
+    QStringList told;
+    QObject::connect(&listing, &HistoryListing::readFailed, [&](const QString& message) { told << message; });
+    listing.LoadPage(1);
+    ASSERT_EQ(listing.rows().rowCount(), 200);
+    const QStringList status = listing.statusTexts();
+
+    // Another program holds the file with an exclusive lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(data.db().path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString busy = QStringLiteral("数据库正被其他程序使用，请稍后再试。");
+
+    listing.paging().Next();
+    EXPECT_EQ(told, QStringList{busy});
+    EXPECT_EQ(listedIds(listing), idRange(1, 200));
+    EXPECT_EQ(listing.paging().currentPageText(), QStringLiteral("1"));
+    EXPECT_EQ(listing.statusTexts(), status);
+
+    listing.ApplyFilter(HistoryFilter::Delivery());
+    EXPECT_EQ(told, (QStringList{busy, busy}));
+    EXPECT_EQ(listing.browsingLabel(), QStringLiteral("正在浏览全部数据"));
+    EXPECT_EQ(listedIds(listing), idRange(1, 200));
+
+    // A window opened meanwhile shows no count rather than "共有数据:0条".
+    HistoryListing opened(data.db());
+    QObject::connect(&opened, &HistoryListing::readFailed, [&](const QString& message) { told << message; });
+    opened.LoadPage(1);
+    EXPECT_EQ(told.size(), 3);
+    EXPECT_NE(opened.statusTexts().value(0), QStringLiteral("共有数据:0条"));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    listing.paging().Next();
+    EXPECT_EQ(listedIds(listing), idRange(201, 250));
+    EXPECT_EQ(told.size(), 3);
 }

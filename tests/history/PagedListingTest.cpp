@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -13,20 +14,22 @@ struct FakeSource : PagedListing::Source {
     int count = 0;
     int counts = 0;
     std::vector<int> listed; // IDs in list order
-    int CountRows() override
+    std::vector<int> fetched;
+    std::optional<int> CountRows() override
     {
         ++counts;
         return count;
     }
-    void StartPage(int) override { listed.clear(); }
-    void FetchPage(int upper, int take, int matching) override
+    bool FetchPage(int upper, int take, int matching) override
     {
         EXPECT_EQ(matching, count);
         // The nested query returns newest first; each row goes to the top.
         const int top = std::min(upper, count);
         for (int id = top; id > top - take && id >= 1; --id)
-            listed.insert(listed.begin(), id);
+            fetched.insert(fetched.begin(), id);
+        return true;
     }
+    void ShowPage(int) override { listed = std::exchange(fetched, {}); }
 };
 
 struct Case {

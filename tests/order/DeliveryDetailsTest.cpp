@@ -4,7 +4,9 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -90,3 +92,27 @@ TEST_F(DeliveryDetailsTest, StoredTextsAreLimitedToTheirColumns)
 }
 
 } // namespace
+
+TEST_F(DeliveryDetailsTest, ALockedDatabaseIsToldInTheStatusLineAndTheFormKeepsItsTexts)
+{
+    ui().组合框_店铺名称->showPopup();
+    ui().组合框_店铺名称->hidePopup();
+    const int shops = ui().组合框_店铺名称->count();
+    ui().编辑框_姓名->setText(QStringLiteral("先填的名字"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(data.db().path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString busy = QStringLiteral("数据库正被其他程序使用，请稍后再试。");
+
+    ui().编辑框_电话->setText(QStringLiteral("13800"));
+    EXPECT_EQ(ui().状态条1->currentMessage(), busy);
+    EXPECT_EQ(ui().编辑框_姓名->text(), QStringLiteral("先填的名字"));
+
+    ui().状态条1->clearMessage();
+    ui().组合框_店铺名称->showPopup();
+    ui().组合框_店铺名称->hidePopup();
+    EXPECT_EQ(ui().状态条1->currentMessage(), busy);
+    EXPECT_EQ(ui().组合框_店铺名称->count(), shops);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}

@@ -3,6 +3,7 @@
 #include "sample/GenerateSampleSales.h"
 #include "support/OrderFormFixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -55,4 +56,27 @@ TEST_F(GenerateSampleSalesTest, WithoutCustomersTheRunIsRefused)
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(dialogs.last().icon, DialogIcon::Information);
     EXPECT_EQ(orderCount(), QStringLiteral("0"));
+}
+
+TEST_F(GenerateSampleSalesTest, AnEmptyCopyOfTheDayIsMadeAgainAndASoundOneIsKept)
+{
+    addCustomer();
+    const QString copy = AppPaths::databasePath() + QStringLiteral(".bak-sample-20240307");
+    {
+        QFile empty(copy); // what a kill during the copy used to leave
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    const auto ordersIn = [](const QString& path) {
+        Database kept;
+        EXPECT_TRUE(kept.open(path));
+        EXPECT_TRUE(kept.openQuery(QStringLiteral("select count(*) from 存单")));
+        return kept.integer(0);
+    };
+    for (int run = 0; run < 2; ++run) {
+        dialogs.answerYes();
+        ui().按钮_随机数据->click();
+        // The undo the copy promises: the database before the first run of the day.
+        EXPECT_EQ(ordersIn(copy), 0) << run;
+    }
+    EXPECT_GT(orderCount().toInt(), 3000);
 }

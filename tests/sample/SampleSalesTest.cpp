@@ -1,5 +1,6 @@
 #include "order/MenuCatalogue.h"
 #include "sample/SampleSales.h"
+#include "storage/FailingVfs.h"
 #include "storage/TableStore.h"
 #include "support/TestDataFolder.h"
 
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,4 +158,59 @@ TEST(SampleSalesTest, InputsThatCannotMakeOrdersAreRefused)
     EXPECT_TRUE(SampleSalesRefusal(tablesOnly).isEmpty());
     EXPECT_EQ(WriteSampleSales(data.db(), noPrice, 1, everyMonth), SampleSalesResult::Failed);
     EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单")), QStringLiteral("0"));
+}
+
+TEST(SampleSalesTest, AFailingDiskEndsTheRunAndKeepsNoOrder)
+{
+    FailingVfs disk;
+    TestDataFolder data;
+    const SampleSalesInputs inputs = templateInputs(data, 2024);
+    int total = 0;
+    {
+        TestDataFolder clean;
+        disk.failWrite(INT_MAX, SQLITE_FULL, false);
+        ASSERT_EQ(WriteSampleSales(clean.db(), inputs, 11, everyMonth), SampleSalesResult::Stored);
+        total = disk.writes();
+        disk.heal();
+    }
+    ASSERT_GT(total, 10);
+    struct Case {
+        int write;
+        int code;
+        bool lasting;
+    };
+    // The first write, one in the middle of the year, the last of the commit.
+    const Case cases[] = {{1, SQLITE_FULL, true},         {total / 2, SQLITE_FULL, true},
+                          {total, SQLITE_FULL, true},     {1, SQLITE_IOERR_WRITE, false},
+                          {total / 2, SQLITE_IOERR_WRITE, false}, {total, SQLITE_IOERR_WRITE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("write " + std::to_string(c.write) + " of " + std::to_string(total) + ", code "
+                     + std::to_string(c.code));
+        disk.failWrite(c.write, c.code, c.lasting);
+        EXPECT_EQ(WriteSampleSales(data.db(), inputs, 11, everyMonth), SampleSalesResult::Failed);
+        EXPECT_TRUE(disk.failed());
+        disk.heal();
+        EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单")), QStringLiteral("0"));
+        EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单详单")), QStringLiteral("0"));
+        EXPECT_FALSE(data.db().inTransaction());
+    }
+}
+
+TEST(SampleSalesTest, AnOrderRefusedForItsContentIsLeftOutWholeAndTheRunGoesOn)
+{
+    TestDataFolder data;
+    SampleSalesInputs inputs = templateInputs(data, 2024);
+    // 单位 holds 8 characters: every line of this item is refused after its
+    // order's header was written.
+    inputs.items.append({QStringLiteral("超长单位"), QStringLiteral("一二三四五六七八九"), QStringLiteral("9")});
+    ASSERT_EQ(WriteSampleSales(data.db(), inputs, 5, everyMonth), SampleSalesResult::Stored);
+
+    const QVector<StoredOrder> orders = readOrders(data.db());
+    ASSERT_GT(orders.size(), 1000);
+    inputs.items.removeLast();
+    const QHash<qint64, double> sums = readLineSums(data.db(), inputs);
+    EXPECT_EQ(sums.size(), orders.size()); // no header without its lines, no line without its header
+    for (const StoredOrder& o : orders)
+        EXPECT_NEAR(o.total, sums.value(o.id), 1e-3) << o.id;
+    EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单详单 where 菜名='超长单位'")), QStringLiteral("0"));
 }
