@@ -28,10 +28,12 @@
 #include "storage/TableStore.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTreeView>
 
 namespace {
 
