@@ -12,7 +12,7 @@ namespace {
 
 // A dialog shown inside another window takes the keyboard as a new window
 // would: its first field, with its text selected.
-void takeKeyboard(QDialog& dialog)
+void takeKeyboard(QWidget& dialog)
 {
     for (QWidget* child : dialog.findChildren<QWidget*>()) {
         if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
@@ -133,7 +133,10 @@ private:
         m_forwarding = false;
     }
 
-    QPointer<QDialog> m_dialog;
+    // Held as a widget: while its parent deletes it, the dialog still gets
+    // events after its QDialog part is gone, and a QPointer<QDialog> would then
+    // cast it to a type it no longer is.
+    QPointer<QWidget> m_dialog;
     // Kept apart: the dialog may be half destroyed when its parent deletes it.
     QPointer<QWindow> m_window;
     QEventLoop& m_loop;

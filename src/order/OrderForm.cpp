@@ -28,11 +28,13 @@
 #include "storage/TableStore.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTreeView>
 
 namespace {
 

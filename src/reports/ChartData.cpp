@@ -5,8 +5,11 @@
 #include "reports/ChartColour.h"
 
 #include <QXmlStreamReader>
+#include <algorithm>
 
 namespace {
+
+int bounded(const QString& text, int largest) { return std::clamp(textToInt(text), 0, largest); }
 
 QList<bool> flagList(const QString& text)
 {
@@ -30,7 +33,7 @@ void readTitle(PieChartData::Pie& pie, const QString& text)
     }
     pie.titleColour = ParseChartColour(parts.takeLast());
     pie.titleBold = parts.takeLast().trimmed() == u"true";
-    pie.titleSize = textToInt(parts.takeLast());
+    pie.titleSize = bounded(parts.takeLast(), kLargestChartFontSize);
     parts.removeLast(); // y
     parts.removeLast(); // x
     pie.title = parts.join(u',');
@@ -74,26 +77,28 @@ void readLineElement(QXmlStreamReader& xml, LineChartData& chart)
     if (name == u"chartarea") {
         chart.background = ParseChartColour(attribute(xml, "backColor1"));
     } else if (name == u"yaxis") {
-        chart.tagSize = textToInt(attribute(xml, "tagSize"));
+        chart.tagSize = bounded(attribute(xml, "tagSize"), kLargestChartFontSize);
         chart.tagColour = ParseChartColour(attribute(xml, "tagColor"));
         chart.yMin = textToNumber(attribute(xml, "min"));
         chart.yMax = textToNumber(attribute(xml, "max"));
-        chart.intervals = textToInt(attribute(xml, "intervals"));
-        chart.decimals = textToInt(attribute(xml, "decimals"));
+        chart.intervals = bounded(attribute(xml, "intervals"), kLargestChartIntervals);
+        chart.decimals = bounded(attribute(xml, "decimals"), kLargestChartDecimals);
     } else if (name == u"gridlines") {
         chart.gridColour = ParseChartColour(attribute(xml, "color"));
     } else if (name == u"legends") {
         chart.legendVisible = attribute(xml, "visible") == u"true";
-        chart.legendTextSize = textToInt(attribute(xml, "textSize"));
+        chart.legendTextSize = bounded(attribute(xml, "textSize"), kLargestChartFontSize);
         chart.legendTextColour = ParseChartColour(attribute(xml, "textColor"));
     } else if (name == u"points") {
-        chart.pointRadius = textToInt(attribute(xml, "radius"));
+        chart.pointRadius = bounded(attribute(xml, "radius"), kLargestChartStroke);
     } else if (name == u"paragraph") {
         chart.paragraphs.append({attribute(xml, "text"), attribute(xml, "align"), attribute(xml, "bold") == u"true",
-                                 ParseChartColour(attribute(xml, "color")), textToInt(attribute(xml, "size"))});
+                                 ParseChartColour(attribute(xml, "color")),
+                                 bounded(attribute(xml, "size"), kLargestChartFontSize)});
     } else if (name == u"serie") {
         chart.series.append({attribute(xml, "name"), ParseChartColour(attribute(xml, "lineColor")),
-                             textToInt(attribute(xml, "thick")), ParseChartColour(attribute(xml, "pointInteriorColor"))});
+                             bounded(attribute(xml, "thick"), kLargestChartStroke),
+                             ParseChartColour(attribute(xml, "pointInteriorColor"))});
     } else if (name == u"period") {
         chart.periods.append(LineChartData::Period{attribute(xml, "name"), {}});
     } else if (name == u"v" && !chart.periods.isEmpty()) {

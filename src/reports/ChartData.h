@@ -64,6 +64,15 @@ struct LineChartData {
     QList<Period> periods;
 };
 
+// The whole numbers a file gives are held between 0 and these limits, far
+// above any the program writes, so a damaged or foreign file can neither
+// overflow the view's arithmetic nor have it draw a million ticks or a point
+// gigabytes large. 0 leaves the view its own default.
+inline constexpr int kLargestChartFontSize = 200; // titles, paragraphs, tags, legend
+inline constexpr int kLargestChartIntervals = 100;
+inline constexpr int kLargestChartDecimals = 10;
+inline constexpr int kLargestChartStroke = 50; // line thickness and point radius
+
 // The largest chart file read; the program's own are a few kilobytes.
 inline constexpr qint64 kLargestChartFileBytes = 4 * 1024 * 1024;
 

@@ -27,9 +27,25 @@ Encoding encodingOf(const QByteArray& bytes)
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii)
         return Encoding::Gbk;
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a file cut inside a character is not UTF-8 either.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     [[maybe_unused]] const QString decoded = utf8.decode(bytes);
     return utf8.hasError() ? Encoding::Gbk : Encoding::Utf8;
+}
+
+QString decoded(const QByteArray& bytes, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Gbk: return fromGbk(bytes);
+    case Encoding::Utf8: return QString::fromUtf8(bytes);
+    case Encoding::Utf8WithMark: break;
+    }
+    return QString::fromUtf8(bytes.mid(utf8Mark.size()));
+}
+
+QByteArray encoded(const QString& text, Encoding encoding)
+{
+    return encoding == Encoding::Gbk ? toGbk(text) : text.toUtf8();
 }
 
 } // namespace
@@ -39,9 +55,7 @@ QString ReadConfigEntry(const QString& iniPath, const QString& key, const QStrin
     const LimitedFile file = ReadLimitedFile(iniPath, maxConfigBytes);
     const QByteArray bytes = file.status == LimitedFile::Status::Read ? file.bytes : QByteArray();
     const Encoding encoding = encodingOf(bytes);
-    const QString text = encoding == Encoding::Gbk ? fromGbk(bytes)
-        : encoding == Encoding::Utf8               ? QString::fromUtf8(bytes)
-                                                   : QString::fromUtf8(bytes.mid(utf8Mark.size()));
+    const QString text = decoded(bytes, encoding);
     const QString opening = key + QStringLiteral(" = {");
     const qsizetype at = text.indexOf(opening, 0, Qt::CaseInsensitive);
     if (at >= 0) {
@@ -55,9 +69,14 @@ QString ReadConfigEntry(const QString& iniPath, const QString& key, const QStrin
         // Appending the bytes keeps everything already in the file exactly as
         // it was, in the file's own encoding.
         const QString entry = key + QStringLiteral(" = {") + defaultValue + QStringLiteral("}\r\n");
+        QByteArray appended = encoded(entry, encoding);
+        // A file that ends inside a character would take the entry's first
+        // bytes into it, and the entry would be added again at every read.
+        if (!decoded(bytes + appended, encoding).endsWith(entry))
+            appended = encoded(QStringLiteral("\r\n") + entry, encoding);
         QFile out(iniPath);
         if (out.open(QIODevice::WriteOnly | QIODevice::Append))
-            out.write(encoding == Encoding::Gbk ? toGbk(entry) : entry.toUtf8());
+            out.write(appended);
     }
     return defaultValue;
 }

@@ -41,7 +41,9 @@ int digits(QStringView text, qsizetype& i, int most, qsizetype* length = nullptr
     const qsizetype start = i;
     int value = 0;
     while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
-        value = value * 10 + (text[i].unicode() - u'0');
+        // A longer run is refused below; counting on would overflow.
+        if (i - start < most)
+            value = value * 10 + (text[i].unicode() - u'0');
         ++i;
     }
     if (length)

@@ -3,6 +3,7 @@
 #include "support/TestDataFolder.h"
 
 #include <QString>
+#include <gtest/gtest.h>
 
 // Stored orders for the history tests.
 namespace history_test {

@@ -3,6 +3,7 @@
 #include "support/OrderFormFixture.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>

@@ -1,5 +1,6 @@
 #include "receipt/WrapText.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -151,6 +151,27 @@ TEST(LineChartBuilderTest, InsertedTextsAreEscapedAndReadBack)
     EXPECT_EQ(pies->pies[0].names, QStringList{name});
 }
 
+TEST(ChartDataTest, NumbersOfAForeignFileAreHeldWithinWhatTheViewDraws)
+{
+    const auto line = ParseLineChart(
+        "<lineChart><yaxis tagSize=\"99999999999\" intervals=\"2147483647\" decimals=\"1e9\" />"
+        "<legends textSize=\"-5\" /><points radius=\"2147483647\" />"
+        "<paragraph size=\"1e300\" text=\"t\" /><serie thick=\"-2147483648\" name=\"s\" /></lineChart>");
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->tagSize, kLargestChartFontSize);
+    EXPECT_EQ(line->intervals, kLargestChartIntervals);
+    EXPECT_EQ(line->decimals, kLargestChartDecimals);
+    EXPECT_EQ(line->legendTextSize, 0);
+    EXPECT_EQ(line->pointRadius, kLargestChartStroke);
+    EXPECT_EQ(line->paragraphs[0].size, kLargestChartFontSize);
+    EXPECT_EQ(line->series[0].thickness, 0);
+
+    const auto pie = ParsePieChart("<drawpie><pie><pie_title>a,b,0,0,2147483647,true,0xFF0000</pie_title></pie></drawpie>");
+    ASSERT_TRUE(pie.has_value());
+    EXPECT_EQ(pie->pies[0].title, QStringLiteral("a,b"));
+    EXPECT_EQ(pie->pies[0].titleSize, kLargestChartFontSize);
+}
+
 TEST(LineChartBuilderTest, AxisTopAndRunningMaximum)
 {
     const struct {

@@ -67,6 +67,29 @@ TEST_F(ConfigFileTest, AFileSavedAsUtf8IsReadAndAppendedToInItsEncoding)
     }
 }
 
+TEST_F(ConfigFileTest, AnEntryAppendedToAFileCutInsideACharacterReadsBack)
+{
+    const QByteArray cut[] = {
+        QByteArray("TX = {y}\r\n {\xCE\xA2\xD0"), // looks like UTF-8 until its last byte
+        QByteArray("TX = {y}\r\n\xD6\xD0\x81\x30\x81"), // GB18030 cut inside a four-byte character
+    };
+    for (const QByteArray& content : cut) {
+        {
+            QFile file(ini());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content);
+        }
+        EXPECT_EQ(ReadConfigEntry(ini(), QStringLiteral("58小票打印宽度"), QStringLiteral("480"), true),
+                  QStringLiteral("480"));
+        const QByteArray once = bytes();
+        EXPECT_TRUE(once.startsWith(content));
+        EXPECT_EQ(ReadConfigEntry(ini(), QStringLiteral("58小票打印宽度"), QStringLiteral("576"), true),
+                  QStringLiteral("480"));
+        EXPECT_EQ(bytes(), once);
+        EXPECT_EQ(ReadConfigEntry(ini(), QStringLiteral("TX"), QString(), false), QStringLiteral("y"));
+    }
+}
+
 TEST_F(ConfigFileTest, AFileOverOneMegabyteIsTreatedAsMissingAndNotWritten)
 {
     writeGbk(QStringLiteral("DHH = {电话}") + QString(1024 * 1024, u' '));

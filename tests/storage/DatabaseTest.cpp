@@ -430,6 +430,7 @@ TEST(JetDate, FormatAndParse)
         {"02016/3/5", ""},                       {"123/5", ""},
         {"3/5 7", ""},                           {"3/5 7:4:", ""},
         {"2016/13/5", ""},                       {"2016/3/5 24:00", ""},
+        {"99999999999/3/5", ""},                 {"3/5 7:99999999999", ""},
     };
     for (const auto& [text, stored] : numeric)
         EXPECT_EQ(JetDate::canonical(JetDate::parse(u8(text), 2031)), u8(stored)) << text;
