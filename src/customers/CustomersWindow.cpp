@@ -1,5 +1,6 @@
 #include "customers/CustomersWindow.h"
 
+#include "common/PageNavigation.h"
 #include "common/RecordList.h"
 #include "common/Dialogs.h"
 #include "customers/CustomerDialog.h"
@@ -82,11 +83,20 @@ CustomersWindow::CustomersWindow(Database& db, QWidget* parent, OpenOrders openO
     for (int i = 0; i < 5; ++i) {
         auto* label = new QLabel(QString::fromUtf16(captions[i]), this);
         label->setObjectName(QStringLiteral("透明标签") + QString::number(i + 1));
-        label->setCursor(Qt::PointingHandCursor);
-        label->installEventFilter(this);
         m_navigation.append(label);
         navigation->addWidget(label);
     }
+    new PageNavigation(this, m_navigation, [this](PageNavigation::Command command) {
+        Page([command](PagedListing& p) {
+            switch (command) {
+            case PageNavigation::First: p.First(); break;
+            case PageNavigation::Previous: p.Previous(); break;
+            case PageNavigation::Next: p.Next(); break;
+            case PageNavigation::Last: p.Last(); break;
+            case PageNavigation::Refresh: p.Refresh(); break;
+            }
+        });
+    });
     navigation->addStretch();
     m_currentPage->setObjectName(QStringLiteral("透明标签_当前页位置"));
     m_pageCount->setObjectName(QStringLiteral("透明标签_总页数"));
@@ -130,6 +140,14 @@ CustomersWindow::CustomersWindow(Database& db, QWidget* parent, OpenOrders openO
     layout->addLayout(navigation);
     layout->addLayout(buttons);
     layout->addWidget(m_status);
+
+    // Tab walks the window as it reads: search, list, pages, buttons.
+    QList<QWidget*> tabOrder = {m_search, search, all, m_list};
+    for (QLabel* label : m_navigation)
+        tabOrder.append(label);
+    tabOrder += {m_jumpBox, jump, remove, change, add};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     m_countPane->setFixedWidth(width() / 2);
     int first = 1;
@@ -260,17 +278,6 @@ bool CustomersWindow::eventFilter(QObject* watched, QEvent* event)
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         DeleteSelected();
         return true;
-    }
-    if (event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        switch (m_navigation.indexOf(qobject_cast<QLabel*>(watched))) {
-        case 0: Page([](PagedListing& p) { p.First(); }); break;
-        case 1: Page([](PagedListing& p) { p.Previous(); }); break;
-        case 2: Page([](PagedListing& p) { p.Next(); }); break;
-        case 3: Page([](PagedListing& p) { p.Last(); }); break;
-        case 4: Page([](PagedListing& p) { p.Refresh(); }); break;
-        default: break;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

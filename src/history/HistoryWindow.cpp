@@ -1,6 +1,7 @@
 #include "history/HistoryWindow.h"
 
 #include "common/Dialogs.h"
+#include "common/PageNavigation.h"
 #include "common/RecordList.h"
 #include "order/OrderForm.h"
 
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTreeView>
@@ -103,10 +103,10 @@ void HistoryWindow::BuildControls()
     auto* navigation = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
         m_navigation[i] = makeLabel(this, kNavigationNames[i], QString::fromUtf8(kNavigationCaptions[i]));
-        m_navigation[i]->setCursor(Qt::PointingHandCursor);
-        m_navigation[i]->installEventFilter(this);
         navigation->addWidget(m_navigation[i]);
     }
+    new PageNavigation(this, {std::begin(m_navigation), std::end(m_navigation)},
+                       [this](PageNavigation::Command command) { TurnPage(command); });
     auto* jump = makeButton(this, "跳到_", QStringLiteral("跳到"));
     connect(jump, &QPushButton::clicked, this, &HistoryWindow::JumpToPage);
     m_pageBox = new QLineEdit(this);
@@ -117,6 +117,9 @@ void HistoryWindow::BuildControls()
     m_pageCount = makeLabel(this, "透明标签_总页数", QString());
     navigation->addWidget(jump);
     navigation->addWidget(m_pageBox);
+    // Tab: the page number first, then its button.
+    setTabOrder(m_navigation[4], m_pageBox);
+    setTabOrder(m_pageBox, jump);
     navigation->addWidget(new QLabel(QStringLiteral("页"), this));
     navigation->addStretch(1);
     navigation->addWidget(m_currentPage);
@@ -185,23 +188,22 @@ void HistoryWindow::ShowListing()
         m_panes[i]->setText(panes.value(i));
 }
 
+void HistoryWindow::TurnPage(PageNavigation::Command command)
+{
+    PagedListing& paging = m_listing.paging();
+    switch (command) {
+    case PageNavigation::First: paging.First(); break;
+    case PageNavigation::Previous: paging.Previous(); break;
+    case PageNavigation::Next: paging.Next(); break;
+    case PageNavigation::Last: paging.Last(); break;
+    case PageNavigation::Refresh: paging.Refresh(); break;
+    }
+    ShowListing();
+    m_list->clearSelection();
+}
+
 bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        PagedListing& paging = m_listing.paging();
-        const std::function<void()> commands[5] = {[&] { paging.First(); }, [&] { paging.Previous(); },
-                                                   [&] { paging.Next(); }, [&] { paging.Last(); },
-                                                   [&] { paging.Refresh(); }};
-        for (int i = 0; i < 5; ++i) {
-            if (watched == m_navigation[i]) {
-                commands[i]();
-                ShowListing();
-                m_list->clearSelection();
-                return true;
-            }
-        }
-    }
     if (watched == m_list && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         DeleteSelected();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/PageNavigation.h"
 #include "history/HistoryListing.h"
 
 #include <QDialog>
@@ -56,6 +57,7 @@ private:
     void BuildControls();
     void BuildMenus();
     void ShowListing();
+    void TurnPage(PageNavigation::Command command);
 
     OrderForm& m_form;
     HistoryListing m_listing;

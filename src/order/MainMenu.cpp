@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -107,20 +108,24 @@ MainMenu::MainMenu(OrderForm& form)
     });
     QAction* settings = toolbar->addAction(QStringLiteral("设置"));
     settings->setObjectName(QStringLiteral("工具条2_设置"));
-    connect(settings, &QAction::triggered, this,
-            [this] { m_settingsMenu->popup(m_form.mapToGlobal(kSettingsMenuAt)); });
+    connect(settings, &QAction::triggered, this, [this] { DropDown(m_settingsMenu, kSettingsMenuAt); });
     QAction* help = toolbar->addAction(QStringLiteral("帮助"));
     help->setObjectName(QStringLiteral("工具条2_帮助"));
-    connect(help, &QAction::triggered, this,
-            [this] { m_helpMenu->popup(m_form.mapToGlobal(kHelpMenuAt)); });
+    connect(help, &QAction::triggered, this, [this] { DropDown(m_helpMenu, kHelpMenuAt); });
 
     connect(form.ui().按钮_随机数据, &QPushButton::clicked, this, [this] { GenerateSampleSales(m_form); });
 
-    // Every button shows its picture above its caption.
+    // Every button shows its picture above its caption, and Alt with its
+    // place in the row opens it: keys no field of the form uses.
+    int place = 0;
     for (QAction* action : toolbar->actions()) {
         const QString icon = toolbarIcon(action->objectName());
         if (!icon.isEmpty())
             action->setIcon(QIcon(icon));
+        const QKeySequence key(Qt::ALT | Qt::Key(Qt::Key_1 + place++));
+        action->setShortcut(key);
+        action->setToolTip(action->text() + QStringLiteral(" (") + key.toString(QKeySequence::NativeText)
+                           + u')');
     }
 
     form.ui().标签_使用教程->installEventFilter(this);
@@ -137,6 +142,13 @@ bool MainMenu::eventFilter(QObject* watched, QEvent* event)
             OpenHelpDocument(HelpDocument::PrintingGuide);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void MainMenu::DropDown(QMenu* menu, const QPoint& at)
+{
+    menu->popup(m_form.mapToGlobal(at));
+    // The first item stands ready for Enter; the arrows walk on from it.
+    menu->setActiveAction(menu->actions().value(0));
 }
 
 void MainMenu::OpenQuantityDecimals()

@@ -4,6 +4,7 @@
 
 class OrderForm;
 class QMenu;
+class QPoint;
 
 // The toolbar 工具条2 with its two drop-down menus "设置菜单" and "帮助",
 // and the two help links at the foot of the form.
@@ -22,6 +23,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Drops a menu down at its fixed place below its button.
+    void DropDown(QMenu* menu, const QPoint& at);
+
     OrderForm& m_form;
     QMenu* m_settingsMenu;
     QMenu* m_helpMenu;

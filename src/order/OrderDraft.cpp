@@ -83,8 +83,10 @@ void OrderDraft::write(OrderField f, const QString& text)
     emit fieldChanged(f);
 }
 
-void OrderDraft::setField(OrderField f, const QString& text)
+void OrderDraft::setField(OrderField f, const QString& typed)
 {
+    // A pasted tab would be stored and printed as a gap of any width.
+    const QString text = QString(typed).replace(u'\t', u' ');
     ChangeScope scope(*this);
     const QString previous = field(f);
     if (previous == text)

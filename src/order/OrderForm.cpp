@@ -4,6 +4,7 @@
 #include "app/FillComboFromTable.h"
 #include "order/DeliveryDetails.h"
 #include "order/FieldBehaviour.h"
+#include "order/FormScrolling.h"
 #include "order/FunctionKeys.h"
 #include "order/LineCellDelegate.h"
 #include "order/MainMenu.h"
@@ -33,6 +34,8 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -79,6 +82,7 @@ OrderForm::OrderForm(Database& db, int quantityDecimals, QWidget* parent)
     m_settling = new Settling(*this);
     m_functionKeys = new FunctionKeys(*this);
     m_mainMenu = new MainMenu(*this);
+    m_scrolling = new FormScrolling(*this);
     m_systemPrinter = std::make_unique<QtReceiptPrinter>(this);
     m_printer = m_systemPrinter.get();
     // Every change of the order redraws the preview, once per change.
@@ -107,6 +111,7 @@ OrderForm::~OrderForm()
     delete m_settling;
     delete m_fieldBehaviour;
     delete m_binding;
+    delete m_scrolling;
 }
 
 void OrderForm::setQuantityDecimals(int decimals)
@@ -202,6 +207,8 @@ void OrderForm::ShowPreview()
         m_preview = new PrintPreview(
             this, m_settings, [this] { return receiptContent(); },
             [this](int key) { m_functionKeys->Dispatch(key); });
+        // The toolbar's keys work while the preview has the focus, too.
+        m_preview->addActions(m_ui.工具条2->actions());
     }
     m_preview->show(); // showing draws it
 }
@@ -282,6 +289,30 @@ void OrderForm::StoreLastChoices()
     m_settings.WriteSetting(QStringLiteral("减免份数"), m_ui.编辑框_减免份数->text());
     m_settings.WriteSetting(QStringLiteral("减免金额"), m_ui.编辑框_减免金额->text());
     m_settings.WriteSetting(QStringLiteral("付款方式"), m_ui.组合框_付款方式->currentText());
+}
+
+void OrderForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_placed || event->spontaneous())
+        return;
+    m_placed = true;
+    PlaceOnScreen();
+}
+
+void OrderForm::PlaceOnScreen()
+{
+    // The window's frame is not known before it is first shown: room for a
+    // title bar and borders is kept.
+    constexpr int kFrameWidth = 8;
+    constexpr int kFrameHeight = 40;
+    const QRect available = screen()->availableGeometry();
+    resize(std::min(kOrderFormSize.width(), available.width() - kFrameWidth),
+           std::min(kOrderFormSize.height(), available.height() - kFrameHeight));
+    // The form and the preview docked beside it, centred together as far as they fit.
+    const int pairWidth = width() + kFrameWidth + (m_preview ? m_preview->width() + kFrameWidth : 0);
+    move(available.left() + std::max(0, (available.width() - pairWidth) / 2),
+         available.top() + std::max(0, (available.height() - height() - kFrameHeight) / 2));
 }
 
 void OrderForm::closeEvent(QCloseEvent* event)

@@ -14,6 +14,7 @@
 class Database;
 class DeliveryDetails;
 class FieldBehaviour;
+class FormScrolling;
 class FunctionKeys;
 class ItemLookup;
 class MainMenu;
@@ -86,9 +87,12 @@ public:
     void StoreLastChoices();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // At the first show: as large as the design or the screen allows, centred.
+    void PlaceOnScreen();
     void FillNameBoxes();
     // Writes a stored order onto the cleared form in the order its reopening
     // follows, with the form's reactions, and its lines as stored.
@@ -102,6 +106,7 @@ private:
     OrderFormControls m_ui;
     int m_quantityDecimals = 0;
     bool m_choicesStored = false;
+    bool m_placed = false;
 
     OrderDraft* m_draft = nullptr;
     std::unique_ptr<OrderLines> m_lines;
@@ -112,6 +117,7 @@ private:
     FunctionKeys* m_functionKeys = nullptr;
     MainMenu* m_mainMenu = nullptr;
     FieldBehaviour* m_fieldBehaviour = nullptr;
+    FormScrolling* m_scrolling = nullptr;
     OrderFormBinding* m_binding = nullptr;
     std::unique_ptr<ReceiptPrinter> m_systemPrinter;
     ReceiptPrinter* m_printer = nullptr;

@@ -85,15 +85,25 @@ void OrderFormBinding::ShowField(int field)
     OrderFormControls& ui = m_form.ui();
     const auto f = static_cast<OrderField>(field);
     const QString text = m_draft.field(f);
+    // A text the draft changed while it was typed (a tab made a space) keeps its caret.
     if (f == OrderField::Note) {
-        if (ui.编辑框_备注->toPlainText() != text)
-            ui.编辑框_备注->setPlainText(text);
+        QPlainTextEdit* note = ui.编辑框_备注;
+        if (note->toPlainText() != text) {
+            const int caret = note->textCursor().position();
+            note->setPlainText(text);
+            QTextCursor cursor = note->textCursor();
+            cursor.setPosition(std::min(caret, static_cast<int>(text.size())));
+            note->setTextCursor(cursor);
+        }
         return;
     }
     for (const EditField& e : kEdits) {
         QLineEdit* edit = ui.*(e.edit);
-        if (e.field == f && edit->text() != text)
+        if (e.field == f && edit->text() != text) {
+            const int caret = edit->cursorPosition();
             edit->setText(text);
+            edit->setCursorPosition(caret);
+        }
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QSize>
+
 class QGroupBox;
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -14,6 +17,7 @@ class RefillingComboBox;
 
 // The controls of the order form, named as their objectNames.
 struct OrderFormControls {
+    QScrollArea* 滚动区 = nullptr; // holds every control but the status bar
     QToolBar* 工具条2 = nullptr;
     QLineEdit* 编辑框_编号 = nullptr;
     RefillingComboBox* 组合框_票头 = nullptr;
@@ -56,6 +60,9 @@ struct OrderFormControls {
     QLabel* 状态条1_今日数量 = nullptr; // status bar part 0
     QLabel* 状态条1_今日收入 = nullptr; // status bar part 1
 };
+
+// The form at full size: every control at its design place.
+inline constexpr QSize kOrderFormSize(791, 723);
 
 // Builds every control at its place on the 791 x 723 form.
 void BuildOrderFormControls(QWidget* form, OrderFormControls& ui);

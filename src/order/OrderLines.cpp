@@ -6,6 +6,7 @@
 #include "order/OrderForm.h"
 
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
@@ -73,12 +74,36 @@ void OrderLines::FocusGrid()
 
 bool OrderLines::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_form.ui().高级表格1 && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    QTableView* grid = m_form.ui().高级表格1;
+    if (watched != grid || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete) {
         DeleteCurrentRow();
         return true;
     }
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && grid->tabKeyNavigation()
+        && key->modifiers() == (key->key() == Qt::Key_Tab ? Qt::NoModifier : Qt::ShiftModifier)
+        && AtEdgeOfGrid(key->key() == Qt::Key_Tab)) {
+        // Tab walks the cells but leaves the grid at its end instead of
+        // starting over; so does Shift+Tab at its start.
+        grid->setTabKeyNavigation(false);
+        QKeyEvent leave(QEvent::KeyPress, key->key(), key->modifiers());
+        QCoreApplication::sendEvent(grid, &leave);
+        grid->setTabKeyNavigation(true);
+        return true;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+bool OrderLines::AtEdgeOfGrid(bool forward) const
+{
+    const QModelIndex current = m_form.ui().高级表格1->currentIndex();
+    const QAbstractItemModel& model = m_draft.lines();
+    if (!current.isValid())
+        return true;
+    return forward ? current.row() == model.rowCount() - 1 && current.column() == model.columnCount() - 1
+                   : current.row() == 0 && current.column() == 0;
 }
 
 void OrderLines::ShowContextMenu(const QPoint& pos)

@@ -35,6 +35,8 @@ public:
 
 private:
     void ShowContextMenu(const QPoint& pos);
+    // The current cell is the last (forward) or first cell of the grid, or there is none.
+    bool AtEdgeOfGrid(bool forward) const;
 
     OrderForm& m_form;
     OrderDraft& m_draft;

@@ -83,7 +83,7 @@ bool OrderLinesModel::setData(const QModelIndex& index, const QVariant& value, i
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    const QString text = value.toString();
+    const QString text = value.toString().replace(u'\t', u' ');
     if (text != cell(index.row(), index.column()))
         emit cellEdited(index.row(), index.column(), text);
     return true;

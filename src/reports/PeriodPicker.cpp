@@ -84,6 +84,8 @@ PeriodPicker::PeriodPicker(PeriodKind kind, Handler handler, QWidget* parent)
     QPushButton* confirm =
         button(kind == PeriodKind::Day ? QStringLiteral("按钮_确认") : QStringLiteral("按钮2"), QStringLiteral("确认"), this);
     QPushButton* cancel = button(QStringLiteral("按钮_取消"), QStringLiteral("取消"), this);
+    // Enter confirms from any box of the picker, Esc cancels it.
+    confirm->setDefault(true);
     buttons->addWidget(confirm);
     buttons->addWidget(cancel);
     connect(confirm, &QPushButton::clicked, this, &PeriodPicker::Confirm);

@@ -4,6 +4,7 @@ QString sqlText(const QString& text)
 {
     QString quoted = text;
     quoted.replace(u'\'', QStringLiteral("''"));
+    quoted.replace(u'\t', u' ');
     return quoted;
 }
 

@@ -363,3 +363,32 @@ TEST_F(CustomersTest, BoxesStopAtTheStoredLengths)
 }
 
 } // namespace
+
+TEST_F(CustomersTest, PagesTurnFromTheKeyboardAndThePageControlsAreInTheTabChain)
+{
+    addCustomers(401);
+    CustomersWindow window(data.db(), nullptr, openOrders());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.list()->setFocus();
+    const std::pair<QKeyCombination, QString> keys[] = {
+        {Qt::CTRL | Qt::Key_End, "3"}, {Qt::CTRL | Qt::Key_PageUp, "2"},
+        {Qt::CTRL | Qt::Key_Home, "1"}, {Qt::CTRL | Qt::Key_PageDown, "2"},
+    };
+    for (const auto& [key, shown] : keys) {
+        QTest::keyClick(window.list(), key.key(), key.keyboardModifiers());
+        EXPECT_EQ(label(window, "透明标签_当前页位置"), shown) << QKeySequence(key).toString().toStdString();
+    }
+
+    QStringList chain;
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        chain << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(chain, QStringList({"透明标签1", "透明标签2", "透明标签3", "透明标签4", "透明标签5", "编辑框1", "跳到_",
+                                  "按钮2", "按钮3", "按钮1"}));
+    QTest::keyClick(window.findChild<QLabel*>("透明标签4"), Qt::Key_Space); // 到尾页
+    EXPECT_EQ(label(window, "透明标签_当前页位置"), "3");
+}
+

@@ -7,11 +7,14 @@
 #include "support/OrderFormFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeView>
 
 using namespace history_test;
@@ -259,3 +262,35 @@ TEST_F(HistoryWindowTest, ExportAsksForANewNameAndReportsTheOutcome)
     EXPECT_EQ(dialogs.last().text, "导出失败：无法写入 " + data.path() + "/没有的文件夹/x.csv（文件夹不存在）");
     EXPECT_EQ(dialogs.last().icon, DialogIcon::Warning);
 }
+
+TEST_F(HistoryWindowTest, PagesTurnFromTheKeyboardAndThePageControlsAreInTheTabChain)
+{
+    InsertOrders(data, 401);
+    HistoryWindow window(*form, form.get(), false);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.list()->setFocus();
+    const auto page = [&window] { return window.listing().paging().currentPageText(); };
+    const std::pair<QKeyCombination, QString> keys[] = {
+        {Qt::CTRL | Qt::Key_End, "3"},      {Qt::CTRL | Qt::Key_PageUp, "2"}, {Qt::CTRL | Qt::Key_Home, "1"},
+        {Qt::CTRL | Qt::Key_PageDown, "2"}, {Qt::Key_PageDown, "2"}, // PageDown alone scrolls the rows
+    };
+    for (const auto& [key, shown] : keys) {
+        QTest::keyClick(window.list(), key.key(), key.keyboardModifiers());
+        EXPECT_EQ(page(), shown) << QKeySequence(key).toString().toStdString();
+    }
+
+    QStringList chain;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        chain << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(chain, QStringList({"透明标签1", "透明标签2", "透明标签3", "透明标签4", "透明标签5", "编辑框1", "跳到_"}));
+    // Space or Enter on a focused label runs it: 下一页, then 回首页.
+    QTest::keyClick(window.findChild<QLabel*>("透明标签3"), Qt::Key_Space);
+    EXPECT_EQ(page(), "3");
+    QTest::keyClick(window.findChild<QLabel*>("透明标签1"), Qt::Key_Return);
+    EXPECT_EQ(page(), "1");
+}
+

@@ -1,4 +1,5 @@
 #include "order/FunctionKeys.h"
+#include "order/OrderDraft.h"
 #include "order/OrderLines.h"
 #include "order/RefillingComboBox.h"
 #include "receipt/RecordingPrinter.h"
@@ -221,3 +222,31 @@ TEST_F(FunctionKeysTest, EnterWalksThroughTheFieldsAndStaysInTheAmountCharged)
 }
 
 } // namespace
+
+TEST_F(FunctionKeysTest, TabLeavesTheNoteWhereEnterBreaksTheLineAndATabIsStoredAsASpace)
+{
+    QPlainTextEdit* note = ui().编辑框_备注;
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral("a"));
+    QTest::keyClick(note, Qt::Key_Return);
+    QTest::keyClicks(note, QStringLiteral("b"));
+    QTest::keyClick(note, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), note);
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("a\nb"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), note);
+
+    // Pasted tabs: the form, the order and so the receipt hold spaces.
+    note->insertPlainText(QStringLiteral("\t不要\t辣"));
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("a\nb 不要 辣"));
+    EXPECT_EQ(form->draft().field(OrderField::Note), note->toPlainText());
+    EXPECT_EQ(note->textCursor().position(), note->toPlainText().size());
+    ui().编辑框_地址->insert(QStringLiteral("中山路\t2号"));
+    EXPECT_EQ(ui().编辑框_地址->text(), QStringLiteral("中山路 2号"));
+    EXPECT_EQ(form->draft().field(OrderField::Address), QStringLiteral("中山路 2号"));
+    form->lines().AddLine(QStringLiteral("王老吉"), QStringLiteral("1"));
+    OrderLinesModel& lines = form->draft().lines();
+    ASSERT_TRUE(lines.setData(lines.index(1, NameColumn), QStringLiteral("王\t老吉"), Qt::EditRole));
+    EXPECT_EQ(lines.cell(1, NameColumn), QStringLiteral("王 老吉"));
+}
+

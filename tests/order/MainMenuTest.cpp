@@ -4,6 +4,8 @@
 #include "support/OrderFormFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -98,6 +100,53 @@ TEST_F(MainMenuTest, TheServiceItemsShowAndKeepTheSupportContact)
         EXPECT_EQ(introduction.contains(QStringLiteral("当前版本：3.2")), step.item == std::string("软件更新"));
     }
     EXPECT_EQ(form->settings().ReadSetting(QStringLiteral("技术支持联系方式")), QStringLiteral("王师傅 13800001111"));
+}
+
+TEST_F(MainMenuTest, AltAndThePlaceOfAButtonOpenItFromTheFormAndFromThePreview)
+{
+    const QList<QAction*> buttons = ui().工具条2->actions();
+    ASSERT_EQ(buttons.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        const QString key = QStringLiteral("Alt+%1").arg(i + 1);
+        EXPECT_EQ(buttons[i]->shortcut(), QKeySequence(key)) << i;
+        EXPECT_EQ(buttons[i]->toolTip(), buttons[i]->text() + QStringLiteral(" (") + key + u')');
+    }
+    form->show();
+    for (QWidget* window : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->preview())}) {
+        ASSERT_NE(window, nullptr);
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QString opened;
+        onModal([&opened](QDialog& dialog) { opened = dialog.objectName(); });
+        QTest::keyClick(window, Qt::Key_1, Qt::AltModifier);
+        EXPECT_EQ(opened, QStringLiteral("历史订单")) << window->objectName().toStdString();
+    }
+}
+
+TEST_F(MainMenuTest, TheDroppedMenusWalkWithTheArrowsAndEscReturnsToTheField)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ui().编辑框_电话->setFocus();
+    for (const auto& [key, menu] : {std::pair(Qt::Key_6, form->mainMenu().settingsMenu()),
+                                    std::pair(Qt::Key_7, form->mainMenu().helpMenu())}) {
+        QTest::keyClick(form.get(), key, Qt::AltModifier);
+        ASSERT_TRUE(menu->isVisible()) << menu->objectName().toStdString();
+        EXPECT_EQ(menu->activeAction(), menu->actions().value(0));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), ui().编辑框_电话);
+    }
+    // Down walks past the separator; Enter opens the item.
+    QMenu* settings = form->mainMenu().settingsMenu();
+    QTest::keyClick(form.get(), Qt::Key_6, Qt::AltModifier);
+    QTest::keyClick(settings, Qt::Key_Down);
+    EXPECT_EQ(settings->activeAction()->text(), QStringLiteral("店名设置"));
+    QString opened;
+    onModal([&opened](QDialog& dialog) { opened = dialog.windowTitle(); });
+    QTest::keyClick(settings, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringLiteral("店铺名称设置"));
 }
 
 } // namespace

@@ -369,3 +369,33 @@ TEST_F(OrderLinesTest, ClearLinesLeavesHeaderAndBlankRow)
 }
 
 } // namespace
+
+TEST_F(OrderLinesTest, TabLeavesTheGridAtItsEndsWhileTabAndArrowsWalkItsCells)
+{
+    form->lines().AddLine(kDumplings, QStringLiteral("2"));
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto inGrid = [this] { return grid()->isAncestorOf(QApplication::focusWidget()) || grid()->hasFocus(); };
+    const auto current = [this] { return std::make_pair(grid()->currentIndex().row(), grid()->currentIndex().column()); };
+
+    grid()->setFocus();
+    setCurrentCell(1, 2);
+    QTest::keyClick(grid(), Qt::Key_Tab);
+    EXPECT_TRUE(inGrid());
+    EXPECT_EQ(current(), std::make_pair(1, 3));
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(current(), std::make_pair(2, 3));
+    QTest::keyClick(grid(), Qt::Key_Left);
+    EXPECT_EQ(current(), std::make_pair(2, 2));
+
+    // From the last cell forward, and from the first backward, the focus leaves.
+    setCurrentCell(rowCount() - 1, 3);
+    QTest::keyClick(grid(), Qt::Key_Tab);
+    EXPECT_FALSE(inGrid());
+    grid()->setFocus();
+    setCurrentCell(0, 0);
+    QTest::keyClick(grid(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(inGrid());
+    EXPECT_TRUE(grid()->tabKeyNavigation());
+}
+

@@ -321,3 +321,24 @@ TEST_F(SalesWindowTest, DayStatisticHidesTheChart)
 }
 
 } // namespace
+
+TEST(PeriodPickerKeys, EnterConfirmsAndEscCancelsEveryPicker)
+{
+    for (const PeriodKind kind : {PeriodKind::Day, PeriodKind::Year, PeriodKind::YearQuarter, PeriodKind::YearMonth}) {
+        for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            int confirmed = 0;
+            PeriodPicker picker(kind, [&confirmed](const PeriodChoice&) { return ++confirmed > 0; }, nullptr);
+            picker.show();
+            // The key lands in the picker's first box, where the operator is.
+            QWidget* box = kind == PeriodKind::Day ? static_cast<QWidget*>(picker.findChild<QDateEdit*>("日期框1"))
+                                                   : picker.findChild<QComboBox*>("组合框_年选择");
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key(key));
+            const bool confirms = key != Qt::Key_Escape;
+            EXPECT_EQ(confirmed, confirms ? 1 : 0) << int(kind) << " " << key;
+            EXPECT_EQ(picker.result(), confirms ? QDialog::Accepted : QDialog::Rejected) << int(kind) << " " << key;
+            EXPECT_FALSE(picker.isVisible());
+        }
+    }
+}
+

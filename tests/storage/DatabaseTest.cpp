@@ -282,6 +282,8 @@ TEST_F(DatabaseTest, ApostropheRoundTrip)
     EXPECT_EQ(scalar(u8("select 备注 from 存单 where 备注='") + sqlText(text) + u8("'")), text);
     EXPECT_EQ(scalar(u8("select count(*) from 存单")), u8("1"));
     EXPECT_EQ(sqlText(u8("it's")), u8("it''s"));
+    // A pasted tab is stored as a space.
+    EXPECT_EQ(sqlText(u8("a\tb'\t")), u8("a b'' "));
 }
 
 TEST_F(DatabaseTest, FindSearchesForward)
