@@ -36,7 +36,7 @@ TEST_F(MainMenuTest, MenusHoldTheirItemsWithSeparators)
 TEST_F(MainMenuTest, TheMenuAndTheLinksOpenTheHelpDocuments)
 {
     QStringList opened;
-    SetDocumentOpener([&opened](const QString& path) { opened << path; });
+    SetDocumentOpener([&opened](const QString& path) { opened << path; return true; });
     form->mainMenu().helpMenu()->actions().at(0)->trigger();
     QTest::mouseClick(ui().标签_无法打印, Qt::LeftButton);
     QTest::mouseClick(ui().标签_使用教程, Qt::LeftButton);
