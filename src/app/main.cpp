@@ -33,6 +33,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Marovell"));
+    // Ties the windows to the installed menu entry, and so to its icon.
+    QApplication::setDesktopFileName(QStringLiteral("marovell"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Qt's own dialogs (printing, files, Yes/No buttons) speak Chinese too.
     QTranslator qtTranslator;
