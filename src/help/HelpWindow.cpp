@@ -4,41 +4,13 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kPictureWidth = 720;
-
-// Screenshots are wider than a comfortable reading column: each is drawn at
-// most kPictureWidth wide, its height following.
-void narrowPictures(QTextBrowser& browser)
-{
-    QTextDocument& document = *browser.document();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            QTextImageFormat image = fragment.charFormat().toImageFormat();
-            if (!image.isValid())
-                continue;
-            const QImage picture = QImage::fromData(browser.loadResource(QTextDocument::ImageResource, QUrl(image.name())).toByteArray());
-            if (picture.width() <= kPictureWidth)
-                continue;
-            image.setWidth(kPictureWidth);
-            QTextCursor cursor(&document);
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(image);
-        }
-    }
-}
-
-} // namespace
 
 HelpWindow::HelpWindow(HelpDocument document, QWidget* parent)
     : QDialog(parent)
@@ -54,7 +26,6 @@ HelpWindow::HelpWindow(HelpDocument document, QWidget* parent)
     m_browser->setOpenExternalLinks(true);
     m_browser->setSource(QUrl(QStringLiteral("qrc:/help/") + title + QStringLiteral(".md")),
                          QTextDocument::MarkdownResource);
-    narrowPictures(*m_browser);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
@@ -64,8 +35,42 @@ HelpWindow::HelpWindow(HelpDocument document, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_browser);
     layout->addWidget(buttons);
-    resize(800, 640);
+    // A comfortable page, within the screen's free area on a small laptop too.
+    const QSize room = screen()->availableSize() * 0.9;
+    resize(qMin(800, room.width()), qMin(640, room.height()));
     m_browser->setFocus();
+}
+
+// Screenshots are wider than a small window: each is drawn at most as wide
+// as the page, its height following.
+void HelpWindow::fitPictures()
+{
+    QTextDocument& document = *m_browser->document();
+    const int room = qMax(m_browser->viewport()->width() - 2 * int(document.documentMargin()), 100);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            if (!image.isValid())
+                continue;
+            const QImage picture = QImage::fromData(
+                m_browser->loadResource(QTextDocument::ImageResource, QUrl(image.name())).toByteArray());
+            const int width = qMin(picture.width(), room);
+            if (qRound(image.width()) == width)
+                continue;
+            image.setWidth(width);
+            QTextCursor cursor(&document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(image);
+        }
+    }
+}
+
+void HelpWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    fitPictures();
 }
 
 void ShowHelpWindow(HelpDocument document, QWidget* parent)

@@ -16,7 +16,12 @@ public:
 
     QTextBrowser* browser() const { return m_browser; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitPictures();
+
     QTextBrowser* m_browser;
 };
 
