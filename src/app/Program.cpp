@@ -1,15 +1,16 @@
 #include "app/Program.h"
 
 #include "common/AppPaths.h"
+#include "common/DataFolder.h"
 #include "common/Dialogs.h"
 #include "order/OrderForm.h"
+#include "storage/DataFolderMove.h"
 #include "storage/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QTemporaryFile>
+#include <cstdio>
 
 Program::~Program()
 {
@@ -82,9 +83,21 @@ std::unique_ptr<Program> Program::Start(const QString& programDir)
 
 QString DefaultProgramDir()
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    QTemporaryFile probe(exeDir + QStringLiteral("/.write-probe-XXXXXX"));
-    if (probe.open())
-        return exeDir;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const DataFolderChoice choice = ChooseDataFolder(QCoreApplication::applicationDirPath(), PerUserDataFolder());
+    if (!choice.leftBehind.isEmpty())
+        std::fprintf(stderr, "marovell: %s/data is left as it is: %s already holds a database\n",
+                     qUtf8Printable(choice.leftBehind), qUtf8Printable(choice.folder));
+    if (choice.moveFrom.isEmpty())
+        return choice.folder;
+    const DataFolderMove move = MoveProgramData(choice.moveFrom, choice.folder);
+    if (!move.moved) {
+        showMessage(nullptr,
+                    QStringLiteral("无法把数据从 ") + choice.moveFrom + QStringLiteral(" 移到 ") + choice.folder
+                        + QStringLiteral("：") + move.error + QStringLiteral("。本次仍使用原来的文件夹。"),
+                    DialogIcon::Warning);
+        return choice.moveFrom;
+    }
+    std::fprintf(stderr, "marovell: the data of %s was moved to %s; the old folder is now %s\n",
+                 qUtf8Printable(choice.moveFrom), qUtf8Printable(choice.folder), qUtf8Printable(move.oldData));
+    return choice.folder;
 }

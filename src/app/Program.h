@@ -32,6 +32,8 @@ private:
     std::unique_ptr<OrderForm> m_form;
 };
 
-// The program's folder when none is given: the executable's folder when it
-// can be written, else the per-user application data folder.
+// The program's folder when none is given (see ChooseDataFolder): the
+// per-user data folder, or a portable install's own folder. Data an earlier
+// start left in a build tree is moved to the per-user folder first; when that
+// fails the operator is told why and the old folder serves this once.
 QString DefaultProgramDir();

@@ -1,48 +1,40 @@
+#include "app/CommandLine.h"
 #include "common/AppPaths.h"
 #include "app/Program.h"
 #include "app/SignalCloser.h"
 #include "order/OrderForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QStyleFactory>
 #include <cstdio>
-#include <cstring>
-
-namespace {
-
-const char* const usage =
-    "Usage: marovell [--data-dir DIR]\n"
-    "Point-of-sale program: key orders, settle them and print receipts.\n\n"
-    "  --data-dir DIR  keep the database, settings file and pictures in DIR\n"
-    "  --help          show this help\n"
-    "  --version       show the version\n";
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    QString dataDir;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(usage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Marovell %s\n", QString::fromUtf16(kVersionText).toUtf8().constData());
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc) {
-            dataDir = QString::fromLocal8Bit(argv[++i]);
-            continue;
-        }
-        std::fprintf(stderr, "marovell: unknown argument '%s'\n\n%s", argv[i], usage);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = CommandLine::parse(arguments);
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::printf("Marovell %s\n", QString::fromUtf16(kVersionText).toUtf8().constData());
+        return 0;
+    case CommandLine::Action::Refuse:
+        std::fprintf(stderr, "marovell: %s\n\n%s", qUtf8Printable(line.error), CommandLine::usage());
         return 2;
+    case CommandLine::Action::Run:
+        break;
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Marovell"));
+    // Ties the windows to the installed menu entry, and so to its icon.
+    QApplication::setDesktopFileName(QStringLiteral("marovell"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Qt's own dialogs (printing, files, Yes/No buttons) speak Chinese too.
     QTranslator qtTranslator;
@@ -50,7 +42,10 @@ int main(int argc, char** argv)
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    auto program = Program::Start(dataDir.isEmpty() ? DefaultProgramDir() : dataDir);
+    const QString programDir = line.dataDir.isEmpty() ? DefaultProgramDir() : line.dataDir;
+    std::printf("marovell: data folder %s\n", qUtf8Printable(QDir(programDir).absolutePath()));
+    std::fflush(stdout);
+    auto program = Program::Start(programDir);
     if (!program)
         return 1;
     OrderForm& form = program->form();

@@ -1,15 +1,38 @@
 #include "help/HelpDocuments.h"
 
 #include "common/AppPaths.h"
+#include "help/HelpWindow.h"
 #include "resources/CarriedResources.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
 
-void openWithDesktop(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+// The desktop's open call often only starts xdg-open and reports success
+// whether or not any application takes the file; where xdg-mime can tell, a
+// file type without an application counts as not opened.
+bool desktopHasApplicationFor(const QString& path)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+bool openWithDesktop(const QString& path)
+{
+    return desktopHasApplicationFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
 DocumentOpener& opener()
 {
@@ -17,14 +40,7 @@ DocumentOpener& opener()
     return current;
 }
 
-QString fileName(HelpDocument document)
-{
-    switch (document) {
-    case HelpDocument::UserGuide: return QStringLiteral("怎样使用软件.docx");
-    case HelpDocument::PrintingGuide: return QStringLiteral("打印不了怎么办.docx");
-    }
-    return {};
-}
+QString fileName(HelpDocument document) { return HelpDocumentTitle(document) + QStringLiteral(".docx"); }
 
 // Writes through a temporary file so that a failed write (full disk, the old
 // copy locked by a word processor) leaves the previous file whole instead of
@@ -43,6 +59,15 @@ void writeCarriedBytes(HelpDocument document, const QString& path)
 
 } // namespace
 
+QString HelpDocumentTitle(HelpDocument document)
+{
+    switch (document) {
+    case HelpDocument::UserGuide: return QStringLiteral("怎样使用软件");
+    case HelpDocument::PrintingGuide: return QStringLiteral("打印不了怎么办");
+    }
+    return {};
+}
+
 QString HelpDocumentPath(HelpDocument document)
 {
     return AppPaths::programDir() + u'/' + fileName(document);
@@ -52,7 +77,8 @@ QString OpenHelpDocument(HelpDocument document)
 {
     const QString path = HelpDocumentPath(document);
     writeCarriedBytes(document, path);
-    opener()(path);
+    if (!opener()(path))
+        ShowHelpWindow(document, QApplication::activeWindow());
     return path;
 }
 

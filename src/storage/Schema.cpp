@@ -212,9 +212,10 @@ DatabaseStartup OpenAndMigrateDatabase(Database& db, const QString& programDir, 
         return startup;
     }
 
-    if (db.openQuery(QStringLiteral("Select [备注] from [存单]")))
-        db.closeQuery();
-    else if (!db.execute(QStringLiteral("alter table [存单] add 备注 varchar(255)")))
+    // Read from the table's columns: a new database lacks the note column,
+    // and a probing query would report that as a failure.
+    if (!columnTypes(db, QStringLiteral("存单")).contains(QStringLiteral("备注"))
+        && !db.execute(QStringLiteral("alter table [存单] add 备注 varchar(255)")))
         qCWarning(lcStorage) << "note column not added:" << db.lastError();
 
     SettingsStore settings(db);

@@ -1,9 +1,15 @@
 #include "common/AppPaths.h"
 #include "help/HelpDocuments.h"
+#include "help/HelpWindow.h"
+#include "support/OnModal.h"
 #include "resources/CarriedResources.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextImageFormat>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,7 +30,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         previousProgramDir = AppPaths::programDir();
         AppPaths::setProgramDir(dir.path());
-        SetDocumentOpener([this](const QString& path) { opened << path; });
+        SetDocumentOpener([this](const QString& path) {
+            opened << path;
+            return true;
+        });
     }
     void TearDown() override
     {
@@ -93,6 +102,60 @@ TEST_F(HelpDocumentsTest, AFolderThatCannotBeWrittenStillHandsThePathOn)
     const QString path = OpenHelpDocument(HelpDocument::PrintingGuide);
     EXPECT_EQ(opened, QStringList{path});
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A desktop without an application for .docx: the same guide, from the text
+// the document is made of, shows in the program's own window, pictures and all.
+TEST_F(HelpDocumentsTest, WithNothingToOpenTheDocumentTheGuideShowsInAWindow)
+{
+    const struct {
+        HelpDocument document;
+        const char16_t* title;
+        const char16_t* passage; // a line of the guide's text
+        int pictures;
+    } cases[] = {
+        {HelpDocument::UserGuide, u"怎样使用软件", u"一、点单窗口和功能键", 3},
+        {HelpDocument::PrintingGuide, u"打印不了怎么办", u"一、选择合适的小票打印机", 0},
+    };
+    SetDocumentOpener([this](const QString& path) {
+        opened << path;
+        return false;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.title).toStdString());
+        bool shown = false;
+        onModal([&](QDialog& dialog) {
+            shown = true;
+            EXPECT_EQ(dialog.objectName(), QStringLiteral("帮助窗口"));
+            EXPECT_EQ(dialog.windowTitle(), QString::fromUtf16(c.title));
+            auto* browser = dialog.findChild<QTextBrowser*>(QStringLiteral("帮助内容"));
+            ASSERT_NE(browser, nullptr);
+            EXPECT_TRUE(browser->toPlainText().contains(QString::fromUtf16(c.passage)));
+            int pictures = 0;
+            for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+                    if (!image.isValid())
+                        continue;
+                    ++pictures;
+                    const QImage picture = QImage::fromData(
+                        browser->loadResource(QTextDocument::ImageResource, QUrl(image.name())).toByteArray());
+                    EXPECT_FALSE(picture.isNull()) << image.name().toStdString();
+                    // Drawn no wider than the window: narrowed when wider.
+                    const double drawn = image.hasProperty(QTextFormat::ImageWidth) ? image.width() : picture.width();
+                    EXPECT_LE(drawn, browser->viewport()->width()) << image.name().toStdString();
+                }
+            }
+            EXPECT_EQ(pictures, c.pictures);
+            dialog.findChild<QPushButton*>(QStringLiteral("按钮_关闭"))->click();
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        const QString path = OpenHelpDocument(c.document);
+        EXPECT_TRUE(shown);
+        // The document is still written out, for a program the operator opens by hand.
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    EXPECT_EQ(opened.size(), 2);
 }
 
 TEST(DefaultPicturesTest, LoadAtTheirReceiptSizes)

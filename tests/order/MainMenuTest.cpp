@@ -52,7 +52,7 @@ TEST_F(MainMenuTest, MenusHoldTheirItemsWithSeparators)
 TEST_F(MainMenuTest, TheMenuAndTheLinksOpenTheHelpDocuments)
 {
     QStringList opened;
-    SetDocumentOpener([&opened](const QString& path) { opened << path; });
+    SetDocumentOpener([&opened](const QString& path) { opened << path; return true; });
     helpItem(QStringLiteral("使用教程"))->trigger();
     QTest::mouseClick(ui().标签_无法打印, Qt::LeftButton);
     QTest::mouseClick(ui().标签_使用教程, Qt::LeftButton);

@@ -72,6 +72,22 @@ TEST(Schema, FirstStartCreatesTheTemplateMigratedWithDefaultSettings)
     EXPECT_EQ(data.scalar(QStringLiteral("select max(ID) from 票头设置")), QStringLiteral("9"));
 }
 
+// A new database lacks the note column by design: adding it is no failure,
+// and nothing is logged on a first start or a restart.
+TEST(Schema, FirstStartAndRestartLogNothing)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { logged << message; });
+    {
+        TestDataFolder data;
+        reopen(data);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(logged, QStringList());
+}
+
 TEST(Schema, RestartingWritesNothingAgain)
 {
     TestDataFolder data;

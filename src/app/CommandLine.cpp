@@ -1,0 +1,43 @@
+#include "app/CommandLine.h"
+
+CommandLine CommandLine::parse(const QStringList& arguments)
+{
+    CommandLine line;
+    const auto refuse = [&line](const QString& error) {
+        line.action = Action::Refuse;
+        line.error = error;
+        return line;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == u"--help") {
+            line.action = Action::Help;
+            return line;
+        }
+        if (argument == u"--version") {
+            line.action = Action::Version;
+            return line;
+        }
+        if (argument == u"--data-dir") {
+            // An option in the folder's place means the folder was left out.
+            if (i + 1 == arguments.size() || arguments.at(i + 1).isEmpty() || arguments.at(i + 1).startsWith(u"--"))
+                return refuse(QStringLiteral("--data-dir needs a folder: --data-dir DIR"));
+            line.dataDir = arguments.at(++i);
+            continue;
+        }
+        return refuse(QStringLiteral("unknown argument '") + argument + u'\'');
+    }
+    return line;
+}
+
+const char* CommandLine::usage()
+{
+    return "Usage: marovell [--data-dir DIR]\n"
+           "       marovell --help | --version\n"
+           "Point-of-sale program: key orders, settle them and print receipts.\n\n"
+           "  --data-dir DIR  keep the database, settings file and pictures in DIR;\n"
+           "                  without it: $XDG_DATA_HOME/marovell (~/.local/share/marovell),\n"
+           "                  or the program's own folder when it already holds data\n"
+           "  --help          show this help and exit\n"
+           "  --version       show the version and exit\n";
+}

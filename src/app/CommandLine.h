@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for. Every option is documented in usage() and
+// in the manual page (dist/marovell.1); keep the two in step.
+struct CommandLine {
+    enum class Action { Run, Help, Version, Refuse };
+    Action action = Action::Run;
+    QString dataDir; // Run: the folder given with --data-dir, empty for the default
+    QString error;   // Refuse: what is wrong, in one line
+
+    // The arguments after the program's name.
+    static CommandLine parse(const QStringList& arguments);
+    static const char* usage();
+};

@@ -1,0 +1,38 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+TEST(CommandLine, ArgumentsAndWhatTheyAskFor)
+{
+    using Action = CommandLine::Action;
+    const struct {
+        QStringList arguments;
+        Action action;
+        const char* dataDir;
+        const char* error;
+    } cases[] = {
+        {{}, Action::Run, "", ""},
+        {{"--data-dir", "/srv/shop"}, Action::Run, "/srv/shop", ""},
+        {{"--data-dir", "店 1"}, Action::Run, "店 1", ""},
+        {{"--help"}, Action::Help, "", ""},
+        {{"--data-dir", "/srv/shop", "--version"}, Action::Version, "/srv/shop", ""},
+        {{"--data-dir"}, Action::Refuse, "", "--data-dir needs a folder: --data-dir DIR"},
+        {{"--data-dir", ""}, Action::Refuse, "", "--data-dir needs a folder: --data-dir DIR"},
+        {{"--data-dir", "--help"}, Action::Refuse, "", "--data-dir needs a folder: --data-dir DIR"},
+        {{"--datadir", "x"}, Action::Refuse, "", "unknown argument '--datadir'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CommandLine line = CommandLine::parse(c.arguments);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.dataDir, QString::fromUtf8(c.dataDir));
+        EXPECT_EQ(line.error, QString::fromUtf8(c.error));
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryOption)
+{
+    const QString usage = QString::fromUtf8(CommandLine::usage());
+    for (const char* option : {"--data-dir DIR", "--help", "--version"})
+        EXPECT_TRUE(usage.contains(QString::fromUtf8(option))) << option;
+}

@@ -1,0 +1,18 @@
+# Every option `marovell --help` lists has its entry in the manual page.
+# cmake -DEXE=<marovell> -DMAN=<marovell.1> -P ManPageOptions.cmake
+execute_process(COMMAND ${EXE} --help OUTPUT_VARIABLE usage RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "marovell --help failed")
+endif()
+file(READ ${MAN} page)
+string(REGEX MATCHALL "--[a-z][a-z-]*" options "${usage}")
+list(REMOVE_DUPLICATES options)
+foreach(option ${options})
+  string(REPLACE "-" "\\-" escaped "${option}")
+  string(FIND "${page}" ".B ${escaped}" plain)
+  string(FIND "${page}" ".BI ${escaped} " withArgument)
+  if(plain EQUAL -1 AND withArgument EQUAL -1)
+    message(FATAL_ERROR "${option} is not described in ${MAN}")
+  endif()
+endforeach()
+message(STATUS "options in the manual page: ${options}")
