@@ -239,14 +239,20 @@ void OrderDraft::EnterModifyMode(qint64 id, const QDateTime& storedTime)
     emit stateChanged();
 }
 
-void OrderDraft::MarkStoredAwaitingReceipt(qint64 id, const QDateTime& storedTime)
+void OrderDraft::MarkStoredAwaitingReceipt(qint64 id)
 {
     ChangeScope scope(*this);
     m_awaitingReceiptId = id;
-    m_storedTime = storedTime;
-    m_timeTyped = false;
     m_dirty = true;
     emit stateChanged();
+}
+
+void OrderDraft::ShowStored(const QString& number, const QDateTime& time, const QString& shownTime)
+{
+    ChangeScope scope(*this);
+    setField(OrderField::Number, number);
+    m_storedTime = time;
+    ShowOrderTime(shownTime);
 }
 
 void OrderDraft::Clear(int nextNumber)

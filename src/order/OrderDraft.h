@@ -82,9 +82,12 @@ public:
     void EnterModifyMode(qint64 id, const QDateTime& storedTime);
     // A new order was stored and its receipt is not printed yet: its ID, else 0.
     qint64 awaitingReceiptId() const { return m_awaitingReceiptId; }
-    // The order just stored under `id` with `storedTime`: from now on it keeps
-    // that time, and its number and time are no longer the operator's to change.
-    void MarkStoredAwaitingReceipt(qint64 id, const QDateTime& storedTime);
+    // The order just stored under `id`: its number and time are no longer the
+    // operator's to change.
+    void MarkStoredAwaitingReceipt(qint64 id);
+    // The stored order's number and time, shown as `shownTime`; the order
+    // keeps that time from now on.
+    void ShowStored(const QString& number, const QDateTime& time, const QString& shownTime);
     // The time field follows the clock only while the order is not stored.
     bool timeFollowsClock() const { return m_modifyId == 0 && m_awaitingReceiptId == 0; }
 

@@ -44,23 +44,24 @@ void Settling::SettleOrder()
 void Settling::SettleNewOrder()
 {
     OrderDraft& draft = m_form.draft();
-    OrderStore store(m_form.database());
-    const QDateTime now = Clock::current().now();
-    const std::optional<qint64> id = store.InsertOrder(draft.orderToStore(now));
+    const std::optional<qint64> id =
+        OrderStore(m_form.database()).InsertOrder(draft.orderToStore(Clock::current().now()));
     if (!id) {
         showMessage(&m_form, QStringLiteral("订单保存失败，点单数据仍保留在界面上，请检查后重新结算。"),
                     DialogIcon::Critical);
         return;
     }
-    // The form shows the number and time as stored (a typed " 07" is stored
-    // as 7), so that this receipt and every later one print the stored order.
-    const std::optional<OrderStore::StoredOrder> stored = store.ReadOrder(*id);
-    draft.MarkStoredAwaitingReceipt(*id, stored ? stored->time : now);
-    if (stored) {
-        draft.setField(OrderField::Number, stored->order.number);
-        m_form.clock().FormatOrderTime(stored->time);
-    }
+    draft.MarkStoredAwaitingReceipt(*id);
+    ShowAsStored(*id);
     PrintStoredOrder();
+}
+
+void Settling::ShowAsStored(qint64 id)
+{
+    const std::optional<OrderStore::StoredOrder> stored = OrderStore(m_form.database()).ReadOrder(id);
+    if (stored)
+        m_form.draft().ShowStored(stored->order.number, stored->time,
+                                  OrderClock::FormatTime(stored->time, m_form.clock().timeFormat()));
 }
 
 void Settling::SettleAwaitingOrder()
@@ -90,6 +91,7 @@ void Settling::SettleChangedOrder()
     if (!StoredChange(OrderStore(m_form.database())
                           .ReplaceOrder(draft.modifyId(), draft.orderToStore(Clock::current().now()))))
         return;
+    ShowAsStored(draft.modifyId());
     if (!askYesNo(&m_form, QStringLiteral("修改成功。是否打印小票？"))) {
         ClearForm();
         return;

@@ -27,6 +27,9 @@ private:
     void SettleChangedOrder();
     // Prints the stored order on the form; the form is cleared once printed.
     void PrintStoredOrder();
+    // The form shows the number and time as stored (a typed " 07" is stored
+    // as 7), so that every receipt of the order prints the stored order.
+    void ShowAsStored(qint64 id);
     // True when the change to a stored order was stored; else tells the operator why not.
     bool StoredChange(OrderStore::ChangeOutcome outcome);
     // False, after telling the operator, when the grid holds no line.

@@ -37,14 +37,18 @@ void KeepCursorInSecondColumn(QTableWidget* table)
         if (row >= 0 && column != 1)
             table->setCurrentCell(row, 1);
     });
-    // A click selects the clicked cell after the cursor has moved on: the
-    // highlight follows the cursor, so the two never part.
+    // The highlight keeps the same rule: a click selects the clicked cell
+    // after the cursor has moved on, so the highlight moves to column 1 too
+    // (to the merged cell that covers it, in a merged row).
     QItemSelectionModel* selection = table->selectionModel();
     QObject::connect(selection, &QItemSelectionModel::selectionChanged, table, [table, selection] {
-        const QModelIndex current = table->currentIndex();
         const QModelIndexList selected = selection->selectedIndexes();
-        if (current.isValid() && !selected.isEmpty() && selected != QModelIndexList{current})
-            selection->select(current, QItemSelectionModel::ClearAndSelect);
+        if (selected.size() != 1)
+            return;
+        const int row = selected.first().row();
+        const int column = table->columnSpan(row, 0) > 1 ? 0 : 1;
+        if (selected.first().column() != column)
+            selection->select(table->model()->index(row, column), QItemSelectionModel::ClearAndSelect);
     });
 }
 

@@ -167,7 +167,7 @@ TEST_F(HistoryWindowTest, TheOrderOnTheFormCannotBeDeleted)
         if (reopened)
             ASSERT_TRUE(form->ReopenOrder(1, "2024年3月5日"));
         else
-            form->draft().MarkStoredAwaitingReceipt(1, QDateTime(QDate(2024, 3, 5), QTime(18, 5, 7)));
+            form->draft().MarkStoredAwaitingReceipt(1);
         HistoryWindow window(*form, form.get(), false);
         window.selectRow(0);
         window.DeleteSelected();

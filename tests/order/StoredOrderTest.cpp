@@ -292,6 +292,24 @@ TEST_F(StoredOrderTest, ReopeningWritesTheStoredOrderWithoutRecalculatingIt)
     EXPECT_FALSE(form->ReopenOrder(7, QStringLiteral("2024年3月5日")));
 }
 
+TEST_F(StoredOrderTest, AChangedOrderIsPrintedAsStored)
+{
+    data.exec(QStringLiteral("insert into 存单 (编号,时间,合计,实付) values (4,'2024-03-05 18:30:15',18,18)"));
+    data.exec(QStringLiteral("insert into 存单详单 (存单ID,销售时间,菜名,数量,单位,小计) values "
+                             "(1,'2024-03-05 18:30:15','王老吉',1,'罐',18)"));
+    ASSERT_TRUE(form->ReopenOrder(1, QStringLiteral("2024年3月5日")));
+    ui().编辑框_编号->setText(QStringLiteral(" 05"));
+    ui().编辑框_时间->clear();
+    QTest::keyClicks(ui().编辑框_时间, QStringLiteral("2024-03-06 08:00"));
+    dialogs.answerYes();
+    settle();
+    EXPECT_EQ(order(QStringLiteral("编号")), QStringLiteral("5"));
+    EXPECT_EQ(order(QStringLiteral("时间")), QStringLiteral("2024-03-06 08:00:00"));
+    ASSERT_EQ(printer.jobs.size(), 1);
+    EXPECT_EQ(printer.jobs[0].name, QStringLiteral("小票 #5"));
+    EXPECT_NE(printer.jobs[0].page.find(QStringLiteral("[下单时间] 03-06 08:00")), nullptr);
+}
+
 TEST_F(StoredOrderTest, AChangedOrderDeletedMeanwhileIsNotStored)
 {
     data.exec(QStringLiteral("insert into 存单 (编号,时间,合计,实付) values (4,'2024-03-05 18:30:15',18,18)"));

@@ -89,6 +89,20 @@ TEST_F(ReportWindowsTest, IncomeWindowOpensOnTheCurrentYearWithItsPies)
                       window.grid()->visualItemRect(window.grid()->item(2, 3)).center());
     EXPECT_EQ(window.grid()->currentItem(), window.grid()->item(2, 1));
     EXPECT_EQ(window.grid()->selectedItems(), QList<QTableWidgetItem*>{window.grid()->item(2, 1)});
+    QTest::keyClick(window.grid(), Qt::Key_Down);
+    EXPECT_EQ(window.grid()->currentItem(), window.grid()->item(3, 1));
+    EXPECT_EQ(window.grid()->selectedItems(), QList<QTableWidgetItem*>{window.grid()->item(3, 1)});
+    QTest::keyClick(window.grid(), Qt::Key_Left);
+    EXPECT_EQ(window.grid()->currentItem(), window.grid()->item(3, 1));
+    EXPECT_EQ(window.grid()->selectedItems(), QList<QTableWidgetItem*>{window.grid()->item(3, 1)});
+    // In a merged row the highlight is the merged cell that covers column 1.
+    int merged = 2;
+    while (merged < window.grid()->rowCount() && window.grid()->columnSpan(merged, 0) < 2)
+        ++merged;
+    ASSERT_LT(merged, window.grid()->rowCount());
+    QTest::mouseClick(window.grid()->viewport(), Qt::LeftButton, {},
+                      window.grid()->visualItemRect(window.grid()->item(merged, 0)).center());
+    EXPECT_EQ(window.grid()->selectedItems(), QList<QTableWidgetItem*>{window.grid()->item(merged, 0)});
 }
 
 TEST_F(ReportWindowsTest, PickerStaysOpenOnAnEmptyPeriodAndClosesOnOrders)
