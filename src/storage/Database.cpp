@@ -428,9 +428,35 @@ void Database::rollback()
 
 bool Database::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
 
-bool Database::savepoint(const QString& name) { return exec(QStringLiteral("SAVEPOINT ") + sqlName(name)); }
+bool Database::execKept(const QString& sqlite)
+{
+    if (!m_db)
+        return fail(QStringLiteral("数据库未打开"));
+    if (m_transactionLost)
+        return refuseInLostTransaction();
+    std::shared_ptr<Statement>& kept = m_cache->statements[sqlite];
+    if (!kept) {
+        auto fresh = std::make_shared<Statement>(m_db);
+        if (!fresh->prepare(sqlite)) {
+            m_cache->statements.remove(sqlite);
+            return failStatement(*fresh);
+        }
+        kept = fresh;
+    }
+    const std::shared_ptr<Statement> stmt = kept; // the cache may be cleared meanwhile
+    const bool ok = stmt->run();
+    if (!ok)
+        failStatement(*stmt);
+    stmt->reset();
+    if (ok)
+        succeed();
+    return ok;
+}
 
-bool Database::releaseSavepoint(const QString& name) { return exec(QStringLiteral("RELEASE ") + sqlName(name)); }
+// Kept prepared: a loop takes a savepoint for every row it writes.
+bool Database::savepoint(const QString& name) { return execKept(QStringLiteral("SAVEPOINT ") + sqlName(name)); }
+
+bool Database::releaseSavepoint(const QString& name) { return execKept(QStringLiteral("RELEASE ") + sqlName(name)); }
 
 void Database::rollbackToSavepoint(const QString& name)
 {

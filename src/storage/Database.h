@@ -129,6 +129,8 @@ private:
     bool fetchRow();
     bool runAlterColumn(const QString& table, const QString& column, const QString& type);
     bool exec(const QString& sqlite);
+    // exec() through a statement kept for the next run of the same text.
+    bool execKept(const QString& sqlite);
     // Prepares (or takes from the cache) a translated statement and binds its values.
     std::shared_ptr<Statement> prepareJet(const JetTranslation& t);
     bool bindParameters(Statement& stmt, const QVector<JetParameter>& params);

@@ -58,7 +58,9 @@ bool flush(const QString& path, int flags)
 bool CopyDatabase(Database& db, const QString& path)
 {
     const QString part = path + QStringLiteral(".part");
-    QFile::remove(part); // left by a copy that was cut short
+    // Left by a copy that was cut short, its journal included.
+    QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
     std::optional<qint64> orders;
     if (db.openQuery(QStringLiteral("select count(*) from 存单"))) {
         orders = db.integer(0);
@@ -74,6 +76,7 @@ bool CopyDatabase(Database& db, const QString& path)
     if (!why.isEmpty()) {
         qCWarning(lcStorage) << "no copy of the database written to" << path << ':' << why;
         QFile::remove(part);
+        QFile::remove(part + QStringLiteral("-journal"));
         return false;
     }
     // The rename itself lasts once the folder is on the disk too.

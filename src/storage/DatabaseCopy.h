@@ -9,7 +9,7 @@ class Database;
 // passes quick_check and holds as many orders as the database), flushed to
 // the disk and only then renamed into place, replacing whatever stood at
 // `path`. False, and nothing left behind, when a step fails; a kill half-way
-// leaves only the temporary file, which the next copy removes.
+// leaves only the temporary file (and its journal), which the next copy removes.
 bool CopyDatabase(Database& db, const QString& path);
 
 // Whether `path` holds a sound copy: it opens, passes quick_check and its

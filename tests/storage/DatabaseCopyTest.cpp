@@ -84,6 +84,7 @@ TEST(DatabaseCopy, StoppedAtAnyWriteTheFinalNameKeepsWhatItHeld)
 
     // A temporary file left by a kill is no copy, and the next copy replaces it.
     writeFile(copy + u8(".part"), QByteArray("half"));
+    writeFile(copy + u8(".part-journal"), QByteArray("half"));
     ASSERT_TRUE(CopyDatabase(data.db(), copy));
     EXPECT_EQ(copiesIn(data.path()), QStringList{u8("copy")});
 }
