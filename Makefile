@@ -4,10 +4,11 @@ JOBS ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config ccache \
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-translations-l10n \
   libsqlite3-dev libpng-dev googletest libgtest-dev libbenchmark-dev \
-  xvfb xauth openbox xdotool x11-utils sqlite3 poppler-utils fonts-wqy-microhei fonts-noto-cjk dpkg-dev
+  xvfb xauth openbox xdotool x11-utils sqlite3 poppler-utils fonts-wqy-microhei fonts-noto-cjk dpkg-dev \
+  clang libclang-rt-14-dev
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run deb test bench clean
+.PHONY: deps build run deb test bench clean asan-build test-sanitizers fuzz-check fuzz
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -41,10 +42,56 @@ deb: deps
 	cd $(BUILD) && cpack -G DEB
 
 # The benchmarks are compiled with the tests so that they cannot rot; they run
-# only with `make bench`.
+# only with `make bench`. After the normal build's tests, the whole suite runs
+# again on the sanitizer build, then every fuzz target replays its corpus and
+# fuzzes for FUZZ_SECONDS from a fixed seed, so a run is repeatable.
 test: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-sanitizers
+	$(MAKE) --no-print-directory fuzz-check
+
+# One clang build with AddressSanitizer and UndefinedBehaviorSanitizer serves
+# both the tests and the fuzz targets. Any report, a leak at exit included,
+# stops the program and fails the run.
+ASAN_BUILD ?= build-asan
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+FUZZERS = $(patsubst fuzz/%/,%,$(dir $(wildcard fuzz/*/*Fuzz.cpp)))
+FUZZ ?= $(FUZZERS)
+FUZZ_SECONDS ?= 30
+FUZZ_OPTIONS = -timeout=10 -rss_limit_mb=2048
+
+asan-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DMAROVELL_SANITIZE=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DMAROVELL_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-sanitizers: asan-build
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# A failing input is saved as <sanitizer build>/fuzz/<target>-crash-… (or
+# leak-, timeout-); once mended, it joins fuzz/<target>/corpus.
+fuzz-check: asan-build
+	@set -e; for f in $(FUZZERS); do \
+	  echo "== $$f"; \
+	  rm -rf $(ASAN_BUILD)/fuzz/$$f.new && mkdir -p $(ASAN_BUILD)/fuzz/$$f.new; \
+	  $(SANITIZER_ENV) $(ASAN_BUILD)/fuzz/$${f}Fuzz $(FUZZ_OPTIONS) -runs=0 \
+	    -artifact_prefix=$(ASAN_BUILD)/fuzz/$$f- fuzz/$$f/corpus; \
+	  $(SANITIZER_ENV) $(ASAN_BUILD)/fuzz/$${f}Fuzz $(FUZZ_OPTIONS) -seed=1 -max_total_time=$(FUZZ_SECONDS) \
+	    -print_final_stats=1 -artifact_prefix=$(ASAN_BUILD)/fuzz/$$f- $(ASAN_BUILD)/fuzz/$$f.new fuzz/$$f/corpus; \
+	done
+
+# Open-ended fuzzing until Ctrl-C: every target at once, or FUZZ=JetDate;
+# each logs to <sanitizer build>/fuzz/<target>.log and keeps the inputs it
+# finds in <target>.new.
+fuzz: asan-build
+	@for f in $(FUZZ); do \
+	  mkdir -p $(ASAN_BUILD)/fuzz/$$f.new; \
+	  echo "fuzzing $$f: $(ASAN_BUILD)/fuzz/$$f.log"; \
+	  $(SANITIZER_ENV) $(ASAN_BUILD)/fuzz/$${f}Fuzz $(FUZZ_OPTIONS) -artifact_prefix=$(ASAN_BUILD)/fuzz/$$f- \
+	    $(ASAN_BUILD)/fuzz/$$f.new fuzz/$$f/corpus >$(ASAN_BUILD)/fuzz/$$f.log 2>&1 & \
+	done; wait
 
 BENCHMARKS = $(basename $(notdir $(wildcard bench/*.cpp)))
 
@@ -53,4 +100,4 @@ bench: build
 	@set -e; for b in $(BENCHMARKS); do echo "== $$b"; QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/$$b; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)
