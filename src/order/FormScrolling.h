@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <utility>
 
 class OrderForm;
+class QPushButton;
 class QWidget;
 
 // Keeps the order form workable when its window is smaller than its layout:
 // the end buttons (预览, F10 to F12) stay in view at the bottom of the visible
-// part until the page is scrolled to their own place, and a field that gets
-// the focus, by Tab or by a function key, is scrolled into view.
+// part (and within its width) until the page is scrolled to their own place,
+// and a field that gets the focus, by Tab or by a function key, is scrolled
+// into view.
 class FormScrolling : public QObject {
     Q_OBJECT
 public:
@@ -22,4 +26,7 @@ private:
     void ShowFocusedField(QWidget* focused);
 
     OrderForm& m_form;
+    // The end buttons with their places on the page at full size.
+    QList<std::pair<QPushButton*, int>> m_endButtons;
+    bool m_twoRows = false; // the view is too narrow for the buttons' row
 };

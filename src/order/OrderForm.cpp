@@ -35,6 +35,7 @@
 #include <QStatusBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QShowEvent>
 #include <QToolBar>
 #include <QTreeView>
@@ -302,17 +303,25 @@ void OrderForm::showEvent(QShowEvent* event)
 
 void OrderForm::PlaceOnScreen()
 {
-    // The window's frame is not known before it is first shown: room for a
-    // title bar and borders is kept.
+    // The window's frame is not known before it is first shown, and the
+    // place given is that of its inside: room is kept for a title bar and
+    // borders.
     constexpr int kFrameWidth = 8;
-    constexpr int kFrameHeight = 40;
+    constexpr int kTitleHeight = 30;
+    constexpr int kFrameHeight = kTitleHeight + 8;
     const QRect available = screen()->availableGeometry();
-    resize(std::min(kOrderFormSize.width(), available.width() - kFrameWidth),
-           std::min(kOrderFormSize.height(), available.height() - kFrameHeight));
-    // The form and the preview docked beside it, centred together as far as they fit.
-    const int pairWidth = width() + kFrameWidth + (m_preview ? m_preview->width() + kFrameWidth : 0);
-    move(available.left() + std::max(0, (available.width() - pairWidth) / 2),
-         available.top() + std::max(0, (available.height() - height() - kFrameHeight) / 2));
+    const int height = std::min(kOrderFormSize.height(), available.height() - kFrameHeight);
+    // A page that scrolls up and down needs the room of its scroll bar beside it.
+    const int scrollBar = height < kOrderFormSize.height() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    setMaximumWidth(kOrderFormSize.width() + scrollBar);
+    // The preview docked beside it keeps its room on the screen: a window
+    // manager would push it back onto the screen, and the form with it.
+    const int previewWidth = m_preview ? m_preview->width() + kFrameWidth : 0;
+    resize(std::min(kOrderFormSize.width() + scrollBar, available.width() - kFrameWidth - previewWidth), height);
+    // The two centred together.
+    const int pairWidth = width() + kFrameWidth + previewWidth;
+    move(available.left() + kFrameWidth / 2 + std::max(0, (available.width() - pairWidth) / 2),
+         available.top() + kTitleHeight + std::max(0, (available.height() - height - kFrameHeight) / 2));
 }
 
 void OrderForm::closeEvent(QCloseEvent* event)

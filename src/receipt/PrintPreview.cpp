@@ -80,7 +80,10 @@ int PrintPreview::visibleHeight() const { return m_frame->height() - 10; }
 void PrintPreview::dockToOrderForm()
 {
     m_docking = true;
-    move(m_orderForm->x() + m_orderForm->frameGeometry().width(), m_orderForm->y());
+    // The insides' tops meet: a frame not yet known when one of the windows
+    // was placed must not set them apart by its title bar.
+    move(m_orderForm->x() + m_orderForm->frameGeometry().width(),
+         m_orderForm->geometry().y() - (geometry().y() - y()));
     m_docking = false;
 }
 
@@ -150,10 +153,13 @@ bool PrintPreview::eventFilter(QObject* watched, QEvent* event)
 void PrintPreview::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (m_docking || !isVisible())
+    // Placed by the window manager before the form is shown, the preview
+    // waits for the form to take its own place and docks to it then.
+    if (m_docking || !isVisible() || !m_orderForm->isVisible())
         return;
     m_docking = true;
-    m_orderForm->move(x() - m_orderForm->frameGeometry().width(), y());
+    m_orderForm->move(x() - m_orderForm->frameGeometry().width(),
+                      geometry().y() - (m_orderForm->geometry().y() - m_orderForm->y()));
     m_docking = false;
 }
 
