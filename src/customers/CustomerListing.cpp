@@ -2,17 +2,35 @@
 
 #include "customers/CustomerSearch.h"
 #include "customers/CustomersModel.h"
+#include "storage/Database.h"
 
 CustomerListing::CustomerListing(Database& db, CustomersModel& model)
-    : m_store(db), m_model(model), m_paging(*this)
+    : m_store(db), m_model(model), m_paging(*this), m_db(db)
 {
 }
 
-std::optional<int> CustomerListing::CountRows() { return m_store.CountCustomers(CustomerSearchFragment()).value_or(0); }
+void CustomerListing::NoteReadFailure()
+{
+    const QString why = StorageFailureText(m_db.lastFailure(), m_db.path());
+    m_readFailure = why.isEmpty() ? QStringLiteral("客户资料读取失败。") : why;
+}
+
+std::optional<int> CustomerListing::CountRows()
+{
+    const std::optional<int> count = m_store.CountCustomers(CustomerSearchFragment());
+    if (!count)
+        NoteReadFailure();
+    return count;
+}
 
 bool CustomerListing::FetchPage(int upper, int take, int count)
 {
-    m_page = m_store.ReadCustomerPage(CustomerSearchFragment(), upper, take, count);
+    std::optional<QVector<CustomerStore::Row>> page = m_store.ReadCustomerPage(CustomerSearchFragment(), upper, take, count);
+    if (!page) {
+        NoteReadFailure();
+        return false;
+    }
+    m_page = std::move(*page);
     return true;
 }
 

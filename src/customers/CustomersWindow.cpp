@@ -161,6 +161,9 @@ void CustomersWindow::Page(Command command)
 {
     command(m_listing->paging());
     ShowPageState();
+    const QString failure = m_listing->takeReadFailure();
+    if (!failure.isEmpty())
+        showMessage(this, failure, DialogIcon::Warning);
 }
 
 void CustomersWindow::ShowPageState()

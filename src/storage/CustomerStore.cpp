@@ -67,25 +67,26 @@ std::optional<int> CustomerStore::CountCustomers(const QString& filter)
     return count;
 }
 
-QVector<CustomerStore::Row> CustomerStore::ReadCustomerPage(const QString& filter, int upper, int take, int count)
+std::optional<QVector<CustomerStore::Row>> CustomerStore::ReadCustomerPage(const QString& filter, int upper, int take,
+                                                                          int count)
 {
     const PageStatement page = pageQuery(QStringLiteral("客户"), filter, upper, take, count);
-    QVector<Row> rows = ReadRows(page.jet);
-    if (!page.newestFirst)
-        std::reverse(rows.begin(), rows.end());
+    std::optional<QVector<Row>> rows = ReadRows(page.jet);
+    if (rows && !page.newestFirst)
+        std::reverse(rows->begin(), rows->end());
     return rows;
 }
 
 QVector<CustomerStore::Row> CustomerStore::ReadAllCustomers()
 {
-    return ReadRows(QStringLiteral("Select * from 客户"));
+    return ReadRows(QStringLiteral("Select * from 客户")).value_or(QVector<Row>());
 }
 
-QVector<CustomerStore::Row> CustomerStore::ReadRows(const QString& query)
+std::optional<QVector<CustomerStore::Row>> CustomerStore::ReadRows(const QString& query)
 {
-    QVector<Row> rows;
     if (!m_db.openQuery(query))
-        return rows;
+        return std::nullopt;
+    QVector<Row> rows;
     for (; !m_db.atEnd(); m_db.moveNext()) {
         rows.push_back({m_db.text(QStringLiteral("ID")), m_db.text(QStringLiteral("电话")),
                         m_db.text(QStringLiteral("姓名")), m_db.text(QStringLiteral("地址"))});

@@ -39,8 +39,8 @@ public:
     // The number of customers the filter matches; nothing when the query fails.
     std::optional<int> CountCustomers(const QString& filter);
     // The page of `take` customers ending at row `upper` in ID order of the
-    // `count` the filter matches, newest first.
-    QVector<Row> ReadCustomerPage(const QString& filter, int upper, int take, int count);
+    // `count` the filter matches, newest first; nothing when the query fails.
+    std::optional<QVector<Row>> ReadCustomerPage(const QString& filter, int upper, int take, int count);
     // The first customer with exactly this telephone; nothing when none.
     std::optional<NameAndAddress> LookUpCustomer(const QString& telephone);
     bool InsertCustomer(const QString& telephone, const QString& name, const QString& address);
@@ -49,7 +49,7 @@ public:
     bool DeleteCustomer(const QString& telephone);
 
 private:
-    QVector<Row> ReadRows(const QString& query);
+    std::optional<QVector<Row>> ReadRows(const QString& query);
 
     Database& m_db;
 };

@@ -22,6 +22,7 @@
 #include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -392,3 +393,22 @@ TEST_F(CustomersTest, PagesTurnFromTheKeyboardAndThePageControlsAreInTheTabChain
     EXPECT_EQ(label(window, "透明标签_当前页位置"), "3");
 }
 
+TEST_F(CustomersTest, ALockedDatabaseIsToldOnceAndTheListKeepsWhatItShowed)
+{
+    addCustomers(250);
+    CustomersWindow window(data.db(), nullptr, openOrders());
+    ASSERT_EQ(window.model().rowCount(), 200);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(data.db().path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    dialogs.clear();
+    click(window, "透明标签3"); // 下一页
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, "数据库正被其他程序使用，请稍后再试。");
+    EXPECT_EQ(countPane(window), "共有客户数据:250条");
+    EXPECT_EQ(label(window, "透明标签_当前页位置"), "1");
+    EXPECT_EQ(window.model().rowCount(), 200);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}

@@ -179,10 +179,15 @@ TEST(SampleSalesTest, AFailingDiskEndsTheRunAndKeepsNoOrder)
         int code;
         bool lasting;
     };
-    // The first write, one in the middle of the year, the last of the commit.
-    const Case cases[] = {{1, SQLITE_FULL, true},         {total / 2, SQLITE_FULL, true},
-                          {total, SQLITE_FULL, true},     {1, SQLITE_IOERR_WRITE, false},
-                          {total / 2, SQLITE_IOERR_WRITE, false}, {total, SQLITE_IOERR_WRITE, false}};
+    // The first write, one in the middle of the year, the last of the commit;
+    // a disk that stays full, one that was full for one write, an I/O error.
+    const Case cases[] = {{1, SQLITE_FULL, true},
+                          {total / 2, SQLITE_FULL, true},
+                          {total, SQLITE_FULL, true},
+                          {total / 3, SQLITE_FULL, false},
+                          {1, SQLITE_IOERR_WRITE, false},
+                          {total / 2, SQLITE_IOERR_WRITE, false},
+                          {total, SQLITE_IOERR_WRITE, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("write " + std::to_string(c.write) + " of " + std::to_string(total) + ", code "
                      + std::to_string(c.code));

@@ -1,3 +1,4 @@
+#include "common/Clock.h"
 #include "storage/Database.h"
 #include "storage/Schema.h"
 #include "storage/SettingsStore.h"
@@ -126,6 +127,11 @@ TEST(Schema, AnOldFileGainsTheNoteColumnAndItsMigrationsKeepRows)
     EXPECT_EQ(columnType(data.db(), QStringLiteral("存单"), QStringLiteral("备注")), QString());
     const QString path = data.db().path();
     const QByteArray before = fileBytes(path);
+    {
+        // What a kill during an earlier copy of the day left at its name is no copy.
+        QFile cut(path + QStringLiteral(".bak-0-") + Clock::current().now().date().toString(QStringLiteral("yyyyMMdd")));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    }
 
     reopen(data);
     // a copy of the file as it was is kept beside it, and the file is plain SQLite now
@@ -135,6 +141,9 @@ TEST(Schema, AnOldFileGainsTheNoteColumnAndItsMigrationsKeepRows)
     Database copy;
     ASSERT_TRUE(copy.open(data.path() + QStringLiteral("/data/") + backups[0]));
     EXPECT_TRUE(IsOurDatabase(copy));
+    ASSERT_TRUE(copy.openQuery(QStringLiteral("select count(*) from 存单")));
+    EXPECT_EQ(copy.integer(0), 1);
+    copy.closeQuery();
     copy.close();
     EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from sqlite_master where type='trigger'")), QStringLiteral("0"));
     EXPECT_EQ(data.scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
