@@ -6,6 +6,12 @@
 // The whole content of a file or resource; empty when it cannot be read.
 QByteArray ReadFileBytes(const QString& path);
 
+// Writes `bytes` to `path` through a temporary file renamed into place, so a
+// failed write (full disk, no right to write) leaves the earlier file whole.
+// Unbuffered: a buffered write that falls short would only fail inside the
+// final rename, which puts the cut-off file in place all the same.
+bool WriteFileBytes(const QString& path, const QByteArray& bytes);
+
 // A file read with a size limit.
 struct LimitedFile {
     enum class Status { Read, Missing, TooLarge };

@@ -1,6 +1,7 @@
 #include "help/HelpDocuments.h"
 
 #include "common/AppPaths.h"
+#include "common/FileBytes.h"
 #include "help/HelpWindow.h"
 #include "resources/CarriedResources.h"
 
@@ -8,7 +9,6 @@
 #include <QDesktopServices>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -42,19 +42,14 @@ DocumentOpener& opener()
 
 QString fileName(HelpDocument document) { return HelpDocumentTitle(document) + QStringLiteral(".docx"); }
 
-// Writes through a temporary file so that a failed write (full disk, the old
-// copy locked by a word processor) leaves the previous file whole instead of
-// a truncated document.
+// A failed write (full disk, the old copy locked by a word processor) leaves
+// the previous file whole instead of a truncated document.
 void writeCarriedBytes(HelpDocument document, const QString& path)
 {
     const QByteArray carried = CarriedBytes(QStringLiteral(":/help/") + fileName(document));
     if (carried.isEmpty())
         return;
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly))
-        return;
-    target.write(carried);
-    target.commit();
+    WriteFileBytes(path, carried);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "receipt/DefaultPictures.h"
 
+#include "common/FileBytes.h"
 #include "resources/CarriedResources.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QByteArray defaultTopPictureBytes() { return CarriedBytes(QStringLiteral(":/pictures/default_top.png")); }
 
@@ -18,8 +18,5 @@ bool ensurePictureFile(const QString& path, const QByteArray& defaultBytes)
         return true;
     if (defaultBytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(defaultBytes) != defaultBytes.size())
-        return false;
-    return file.commit();
+    return WriteFileBytes(path, defaultBytes);
 }

@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Dialogs.h"
+#include "common/FileBytes.h"
 #include "common/Numbers.h"
 #include "receipt/DefaultPictures.h"
 #include "receipt/PngImage.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -267,9 +267,7 @@ void PrintSettingsWindow::SaveSettings()
     for (PictureRow* row : {&m_top, &m_bottom}) {
         if (row->path->text().isEmpty())
             continue;
-        QSaveFile file(row->file);
-        if (file.open(QIODevice::WriteOnly) && file.write(row->chosenBytes) == row->chosenBytes.size())
-            file.commit();
+        WriteFileBytes(row->file, row->chosenBytes);
     }
     QStringList sizes, bolds;
     for (int i = 0; i < kSectionCount; ++i) {

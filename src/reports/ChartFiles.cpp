@@ -1,9 +1,10 @@
 #include "reports/ChartFiles.h"
 
+#include "common/FileBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString PieChartFilePath(const QString& directory)
 {
@@ -26,17 +27,7 @@ bool WriteChartFile(const QString& path, const QByteArray& bytes)
     // at stays untouched.
     if (info.isSymLink() && !QFile::remove(path))
         return false;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    // Unbuffered: a buffered write that falls short would only fail inside
-    // commit(), which puts the cut-off file in place all the same.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileBytes(path, bytes);
 }
 
 QString EscapeChartText(const QString& text)
