@@ -174,7 +174,7 @@ void BM_SampleYearThroughDatabase(benchmark::State& state)
             const QString id = QString::number(db.lastInsertId());
             for (const QVector<QVariant>& values : order.lines)
                 db.execute(QStringLiteral("insert into 存单详单 (存单ID,销售时间,菜名,数量,单位,小计) values (") + id + u','
-                           + literals(values, 1) + u')');
+                           + literals(values, 0) + u')');
         }
         if (!transaction.commit())
             state.SkipWithError("commit");
@@ -216,8 +216,8 @@ void BM_SampleYearRawSqlite(benchmark::State& state)
             const qint64 id = sqlite3_last_insert_rowid(raw);
             for (const QVector<QVariant>& values : order.lines) {
                 sqlite3_bind_int64(line, 1, id);
-                for (int c = 1; c < values.size(); ++c)
-                    bind(line, c + 1, values[c]);
+                for (int c = 0; c < values.size(); ++c)
+                    bind(line, c + 2, values[c]);
                 sqlite3_step(line);
                 sqlite3_reset(line);
             }
