@@ -274,10 +274,14 @@ void CustomersWindow::OpenOrdersOfCustomer()
 
 bool CustomersWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        DeleteSelected();
-        return true;
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Delete: DeleteSelected(); return true;
+        // Enter works the row as a double click does.
+        case Qt::Key_Return:
+        case Qt::Key_Enter: OpenChangeDialog(); return true;
+        default: break;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

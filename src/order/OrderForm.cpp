@@ -19,6 +19,7 @@
 #include "order/OrderLines.h"
 #include "order/RefillingComboBox.h"
 #include "common/DateText.h"
+#include "common/WindowPlacement.h"
 #include "common/Dialogs.h"
 #include "order/JobStartWatcher.h"
 #include "order/OrderDraft.h"
@@ -35,6 +36,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -78,6 +80,7 @@ OrderForm::OrderForm(Database& db, int quantityDecimals, QWidget* parent)
     m_functionKeys = new FunctionKeys(*this);
     m_mainMenu = new MainMenu(*this);
     m_scrolling = new FormScrolling(*this);
+    new WindowPlacement(this);
     m_systemPrinter = std::make_unique<QtReceiptPrinter>(this);
     m_printer = m_systemPrinter.get();
     // Every change of the order redraws the preview, once per change.
@@ -281,6 +284,13 @@ void OrderForm::showEvent(QShowEvent* event)
         return;
     m_placed = true;
     PlaceOnScreen();
+    // The preview, shown while the form was not, may have been placed by the
+    // window manager on its own: it is shown again beside the form once the
+    // form is on the screen, with the form's height.
+    if (m_preview && m_preview->isVisible()) {
+        m_preview->hide();
+        QTimer::singleShot(0, this, &OrderForm::ShowPreview);
+    }
 }
 
 void OrderForm::PlaceOnScreen()
