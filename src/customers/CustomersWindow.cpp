@@ -280,6 +280,14 @@ bool CustomersWindow::eventFilter(QObject* watched, QEvent* event)
         // Enter works the row as a double click does.
         case Qt::Key_Return:
         case Qt::Key_Enter: OpenChangeDialog(); return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            // The first arrow picks a row to work on: the current one, else the first.
+            if (selectedRow() < 0 && m_list->model()->rowCount() > 0) {
+                SelectRow(std::max(0, m_list->currentIndex().row()));
+                return true;
+            }
+            break;
         default: break;
         }
     }

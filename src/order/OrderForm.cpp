@@ -36,7 +36,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QShowEvent>
-#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -284,13 +283,6 @@ void OrderForm::showEvent(QShowEvent* event)
         return;
     m_placed = true;
     PlaceOnScreen();
-    // The preview, shown while the form was not, may have been placed by the
-    // window manager on its own: it is shown again beside the form once the
-    // form is on the screen, with the form's height.
-    if (m_preview && m_preview->isVisible()) {
-        m_preview->hide();
-        QTimer::singleShot(0, this, &OrderForm::ShowPreview);
-    }
 }
 
 void OrderForm::PlaceOnScreen()

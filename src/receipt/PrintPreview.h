@@ -3,6 +3,7 @@
 #include "receipt/PictureFileCache.h"
 #include "receipt/ReceiptContent.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -30,6 +31,10 @@ public:
     // The 预览 button: closes the window when open, else opens it.
     void TogglePreview();
 
+    // How long after a show the preview's own moves go back beside the form
+    // (a window manager placing it) instead of taking the form along.
+    static constexpr int kPlacingMs = 500;
+
     // Where the last redraw ended, in canvas pixels.
     int receiptBottom() const { return m_receiptBottom; }
 
@@ -41,6 +46,8 @@ protected:
 
 private:
     void dockToOrderForm();
+    // Takes the form's height and docks to it.
+    void followOrderForm();
     void redraw();
     void showFrom(int position);
     int visibleHeight() const;
@@ -57,4 +64,6 @@ private:
     PictureFileCache m_bottomPicture;
     int m_receiptBottom = 0;
     bool m_docking = false;
+    // Runs for a moment after each show, while the window is being placed.
+    QTimer m_justShown;
 };
