@@ -283,6 +283,8 @@ void OrderForm::showEvent(QShowEvent* event)
         return;
     m_placed = true;
     PlaceOnScreen();
+    if (m_preview && m_preview->isVisible())
+        m_preview->FollowOrderForm();
 }
 
 void OrderForm::PlaceOnScreen()

@@ -59,6 +59,11 @@ PrintPreview::PrintPreview(QWidget* orderForm, SettingsStore& settings, ContentS
 
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &PrintPreview::showFrom);
     m_justShown.setSingleShot(true);
+    // A window manager's placement can also come late: once more beside the form.
+    connect(&m_justShown, &QTimer::timeout, this, [this] {
+        if (isVisible() && m_orderForm->isVisible())
+            dockToOrderForm();
+    });
     m_orderForm->installEventFilter(this);
 }
 
@@ -91,12 +96,12 @@ void PrintPreview::dockToOrderForm()
 void PrintPreview::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    followOrderForm();
+    FollowOrderForm();
     m_scrollBar->setMaximum(0);
     redraw();
 }
 
-void PrintPreview::followOrderForm()
+void PrintPreview::FollowOrderForm()
 {
     const int windowHeight = m_orderForm->height() + 5;
     resize(width(), windowHeight);
@@ -156,9 +161,6 @@ bool PrintPreview::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_orderForm && isVisible() && !m_docking) {
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
             dockToOrderForm();
-        // Shown after the preview (at start), the form has taken its own place and size.
-        else if (event->type() == QEvent::Show)
-            followOrderForm();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -30,6 +30,9 @@ public:
     void RefreshPreview();
     // The 预览 button: closes the window when open, else opens it.
     void TogglePreview();
+    // Takes the form's height and docks to it; the form calls it once it has
+    // taken its place on the screen, when the preview may stand elsewhere.
+    void FollowOrderForm();
 
     // How long after a show the preview's own moves go back beside the form
     // (a window manager placing it) instead of taking the form along.
@@ -46,8 +49,6 @@ protected:
 
 private:
     void dockToOrderForm();
-    // Takes the form's height and docks to it.
-    void followOrderForm();
     void redraw();
     void showFrom(int position);
     int visibleHeight() const;
