@@ -19,6 +19,7 @@
 #include "order/OrderLines.h"
 #include "order/RefillingComboBox.h"
 #include "common/DateText.h"
+#include "common/WindowPlacement.h"
 #include "common/Dialogs.h"
 #include "order/JobStartWatcher.h"
 #include "order/OrderDraft.h"
@@ -84,6 +85,7 @@ OrderForm::OrderForm(Database& db, int quantityDecimals, QWidget* parent)
     m_functionKeys = new FunctionKeys(*this);
     m_mainMenu = new MainMenu(*this);
     m_scrolling = new FormScrolling(*this);
+    new WindowPlacement(this);
     m_systemPrinter = std::make_unique<QtReceiptPrinter>(this);
     m_printer = m_systemPrinter.get();
     // Every change of the order redraws the preview, once per change.
@@ -299,6 +301,8 @@ void OrderForm::showEvent(QShowEvent* event)
         return;
     m_placed = true;
     PlaceOnScreen();
+    if (m_preview && m_preview->isVisible())
+        m_preview->FollowOrderForm();
 }
 
 void OrderForm::PlaceOnScreen()

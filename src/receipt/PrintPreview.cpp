@@ -40,6 +40,8 @@ PrintPreview::PrintPreview(QWidget* orderForm, SettingsStore& settings, ContentS
 {
     setWindowTitle(QStringLiteral("打印预览"));
     setFocusPolicy(Qt::StrongFocus);
+    // Shown beside the form, it leaves the keys with the form.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     m_frame = new QGroupBox(this);
     m_frame->setObjectName(QStringLiteral("分组框1"));
@@ -58,6 +60,12 @@ PrintPreview::PrintPreview(QWidget* orderForm, SettingsStore& settings, ContentS
     m_canvas->hide();
 
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &PrintPreview::showFrom);
+    m_justShown.setSingleShot(true);
+    // A window manager's placement can also come late: once more beside the form.
+    connect(&m_justShown, &QTimer::timeout, this, [this] {
+        if (isVisible() && m_orderForm->isVisible())
+            dockToOrderForm();
+    });
     m_orderForm->installEventFilter(this);
 }
 
@@ -90,14 +98,22 @@ void PrintPreview::dockToOrderForm()
 void PrintPreview::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    FollowOrderForm();
+    m_scrollBar->setMaximum(0);
+    redraw();
+}
+
+void PrintPreview::FollowOrderForm()
+{
     const int windowHeight = m_orderForm->height() + 5;
     resize(width(), windowHeight);
     m_frame->resize(m_frame->width(), windowHeight - 33);
     m_visible->resize(m_visible->width(), m_frame->height() - 10);
     m_scrollBar->setGeometry(m_scrollBar->x(), 8, 18, m_frame->height() - 10);
     dockToOrderForm();
-    m_scrollBar->setMaximum(0);
-    redraw();
+    // A window manager may place a window just shown on its own: for a
+    // moment the preview goes back beside the form instead of taking it along.
+    m_justShown.start(kPlacingMs);
 }
 
 void PrintPreview::redraw()
@@ -144,9 +160,10 @@ void PrintPreview::showFrom(int position)
 
 bool PrintPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_orderForm && isVisible() && !m_docking
-        && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        dockToOrderForm();
+    if (watched == m_orderForm && isVisible() && !m_docking) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            dockToOrderForm();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -157,6 +174,10 @@ void PrintPreview::moveEvent(QMoveEvent* event)
     // waits for the form to take its own place and docks to it then.
     if (m_docking || !isVisible() || !m_orderForm->isVisible())
         return;
+    if (m_justShown.isActive()) {
+        dockToOrderForm();
+        return;
+    }
     m_docking = true;
     m_orderForm->move(x() - m_orderForm->frameGeometry().width(),
                       geometry().y() - (m_orderForm->geometry().y() - m_orderForm->y()));

@@ -3,6 +3,7 @@
 #include "receipt/PictureFileCache.h"
 #include "receipt/ReceiptContent.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -29,6 +30,13 @@ public:
     void RefreshPreview();
     // The 预览 button: closes the window when open, else opens it.
     void TogglePreview();
+    // Takes the form's height and docks to it; the form calls it once it has
+    // taken its place on the screen, when the preview may stand elsewhere.
+    void FollowOrderForm();
+
+    // How long after a show the preview's own moves go back beside the form
+    // (a window manager placing it) instead of taking the form along.
+    static constexpr int kPlacingMs = 500;
 
     // Where the last redraw ended, in canvas pixels.
     int receiptBottom() const { return m_receiptBottom; }
@@ -57,4 +65,6 @@ private:
     PictureFileCache m_bottomPicture;
     int m_receiptBottom = 0;
     bool m_docking = false;
+    // Runs for a moment after each show, while the window is being placed.
+    QTimer m_justShown;
 };

@@ -270,7 +270,12 @@ TEST_F(HistoryWindowTest, PagesTurnFromTheKeyboardAndThePageControlsAreInTheTabC
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.list()->setFocus();
+    // The window opens on its rows; Enter works the row as a double click does.
+    EXPECT_EQ(QApplication::focusWidget(), window.list());
+    QTest::keyClick(window.list(), Qt::Key_Return);
+    EXPECT_EQ(dialogs.shown().value(0).text, "请选择要修改的项目。");
+    QTest::keyClick(window.list(), Qt::Key_Down); // picks the first row
+    EXPECT_EQ(window.selectedRow(), 0);
     const auto page = [&window] { return window.listing().paging().currentPageText(); };
     const std::pair<QKeyCombination, QString> keys[] = {
         {Qt::CTRL | Qt::Key_End, "3"},      {Qt::CTRL | Qt::Key_PageUp, "2"}, {Qt::CTRL | Qt::Key_Home, "1"},

@@ -134,6 +134,12 @@ TEST_F(PrintPreviewTest, DockedToTheFormBothWays)
     EXPECT_EQ(preview->pos(), QPoint(50 + formWidth, 40));
     form.move(120, 90);
     EXPECT_EQ(preview->pos(), QPoint(120 + formWidth, 90));
+    // Moved while it is being placed, it goes back beside the form ...
+    preview->move(700, 10);
+    EXPECT_EQ(preview->pos(), QPoint(120 + formWidth, 90));
+    EXPECT_EQ(form.pos(), QPoint(120, 90));
+    // ... and later takes the form along.
+    QTest::qWait(PrintPreview::kPlacingMs + 50);
     preview->move(900, 30);
     EXPECT_EQ(form.pos(), QPoint(900 - formWidth, 30));
 }
