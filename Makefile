@@ -60,7 +60,8 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 FUZZERS = $(patsubst fuzz/%/,%,$(dir $(wildcard fuzz/*/*Fuzz.cpp)))
 FUZZ ?= $(FUZZERS)
 FUZZ_SECONDS ?= 30
-FUZZ_OPTIONS = -timeout=10 -rss_limit_mb=2048
+# An input that runs longer than this many seconds counts as a hang.
+FUZZ_OPTIONS = -timeout=10
 
 asan-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

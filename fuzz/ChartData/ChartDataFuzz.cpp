@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = fuzzBytes(data, size);
     if (const auto pie = ParsePieChart(bytes)) {
+        FUZZ_CHECK(pie->pies.size() <= kLargestChartList);
         for (const PieChartData::Pie& p : pie->pies)
-            FUZZ_CHECK(within(p.titleSize, kLargestChartFontSize));
+            FUZZ_CHECK(within(p.titleSize, kLargestChartFontSize) && p.values.size() <= kLargestChartList);
     }
     if (const auto line = ParseLineChart(bytes)) {
         FUZZ_CHECK(within(line->tagSize, kLargestChartFontSize));
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(within(p.size, kLargestChartFontSize));
         for (const LineChartData::Serie& s : line->series)
             FUZZ_CHECK(within(s.thickness, kLargestChartStroke));
+        FUZZ_CHECK(line->periods.size() <= kLargestChartList);
     }
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "common/Gbk.h"
 #include "history/CsvExport.h"
 
+#include <optional>
+
 namespace {
 
 // The field as a CSV reader sees it; nullopt when it would not be one field.

@@ -11,6 +11,31 @@ namespace {
 
 int bounded(const QString& text, int largest) { return std::clamp(textToInt(text), 0, largest); }
 
+bool tooLong(qsizetype size) { return size > kLargestChartList; }
+
+bool tooLong(const PieChartData& chart)
+{
+    if (tooLong(chart.pies.size()))
+        return true;
+    for (const PieChartData::Pie& pie : chart.pies) {
+        for (const qsizetype size : {pie.values.size(), pie.names.size(), pie.colours.size(), pie.showNames.size(),
+                                     pie.open.size()})
+            if (tooLong(size))
+                return true;
+    }
+    return false;
+}
+
+bool tooLong(const LineChartData& chart)
+{
+    if (tooLong(chart.paragraphs.size()) || tooLong(chart.series.size()) || tooLong(chart.periods.size()))
+        return true;
+    for (const LineChartData::Period& period : chart.periods)
+        if (tooLong(period.values.size()))
+            return true;
+    return false;
+}
+
 QList<bool> flagList(const QString& text)
 {
     QList<bool> flags;
@@ -129,7 +154,7 @@ std::optional<PieChartData> ParsePieChart(const QByteArray& bytes)
             readPieElement(chart.pies.back(), element, xml.readElementText());
         }
     }
-    if (xml.hasError() || !root)
+    if (xml.hasError() || !root || tooLong(chart))
         return std::nullopt;
     return chart;
 }
@@ -149,7 +174,7 @@ std::optional<LineChartData> ParseLineChart(const QByteArray& bytes)
         else
             readLineElement(xml, chart);
     }
-    if (xml.hasError() || !root)
+    if (xml.hasError() || !root || tooLong(chart))
         return std::nullopt;
     return chart;
 }

@@ -72,6 +72,11 @@ inline constexpr int kLargestChartFontSize = 200; // titles, paragraphs, tags, l
 inline constexpr int kLargestChartIntervals = 100;
 inline constexpr int kLargestChartDecimals = 10;
 inline constexpr int kLargestChartStroke = 50; // line thickness and point radius
+// A file with more pies, sectors, paragraphs, series, periods or values of a
+// period than this is not one the program wrote (it writes at most 31
+// periods and 12 sectors) and is refused, so the view never builds thousands
+// of charts or sectors.
+inline constexpr int kLargestChartList = 1000;
 
 // The largest chart file read; the program's own are a few kilobytes.
 inline constexpr qint64 kLargestChartFileBytes = 4 * 1024 * 1024;

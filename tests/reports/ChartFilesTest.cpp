@@ -151,7 +151,7 @@ TEST(LineChartBuilderTest, InsertedTextsAreEscapedAndReadBack)
     EXPECT_EQ(pies->pies[0].names, QStringList{name});
 }
 
-TEST(ChartDataTest, NumbersOfAForeignFileAreHeldWithinWhatTheViewDraws)
+TEST(ChartDataTest, AForeignFileIsHeldWithinWhatTheViewCanDraw)
 {
     const auto line = ParseLineChart(
         "<lineChart><yaxis tagSize=\"99999999999\" intervals=\"2147483647\" decimals=\"1e9\" />"
@@ -170,6 +170,14 @@ TEST(ChartDataTest, NumbersOfAForeignFileAreHeldWithinWhatTheViewDraws)
     ASSERT_TRUE(pie.has_value());
     EXPECT_EQ(pie->pies[0].title, QStringLiteral("a,b"));
     EXPECT_EQ(pie->pies[0].titleSize, kLargestChartFontSize);
+
+    // Longer lists than any the program writes refuse the file.
+    const QByteArray values = "1" + QByteArray(",1").repeated(kLargestChartList - 1);
+    EXPECT_TRUE(ParsePieChart("<drawpie><pie><pie_num>" + values + "</pie_num></pie></drawpie>").has_value());
+    EXPECT_FALSE(ParsePieChart("<drawpie><pie><pie_num>" + values + ",1</pie_num></pie></drawpie>").has_value());
+    EXPECT_FALSE(ParseLineChart("<lineChart>" + QByteArray("<period name=\"x\"/>").repeated(kLargestChartList + 1)
+                                + "</lineChart>")
+                     .has_value());
 }
 
 TEST(LineChartBuilderTest, AxisTopAndRunningMaximum)

@@ -20,11 +20,11 @@ bool makeFixture(Database& db, const QString& path)
 {
     const char* statements[] = {
         "CREATE TABLE 记录 (记录内容 VARCHAR(16), 记录信息 VARCHAR(255))",
-        "CREATE TABLE 存单 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 编号 INTEGER, 时间 DATETIME, "
-        "减免份数 SHORT, 减免金额 DECIMAL(18,0), 合计 SINGLE, 实付 DOUBLE, 电话 VARCHAR(16), "
-        "是否结算 BIT, 备注 VARCHAR(255))",
-        "CREATE TABLE 存单详单 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 存单ID INTEGER, "
-        "销售时间 DATETIME, 菜名 VARCHAR(32), 数量 SHORT, 小计 SINGLE)",
+        ("CREATE TABLE 存单 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 编号 INTEGER, 时间 DATETIME, "
+         "减免份数 SHORT, 减免金额 DECIMAL(18,0), 合计 SINGLE, 实付 DOUBLE, 电话 VARCHAR(16), "
+         "是否结算 BIT, 备注 VARCHAR(255))"),
+        ("CREATE TABLE 存单详单 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 存单ID INTEGER, "
+         "销售时间 DATETIME, 菜名 VARCHAR(32), 数量 SHORT, 小计 SINGLE)"),
         "CREATE INDEX 存单详单_存单ID ON 存单详单 (存单ID)",
     };
     if (!db.create(path))
