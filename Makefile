@@ -18,8 +18,11 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
+# `make test` builds with warnings as errors; a plain build does not.
+WERROR ?= OFF
+test: WERROR = ON
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DMAROVELL_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds the program alone (the tests and benchmarks are built by `make test`).

@@ -25,6 +25,10 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             line.dataDir = arguments.at(++i);
             continue;
         }
+        if (argument == u"--verbose") {
+            line.verbose = true;
+            continue;
+        }
         return refuse(QStringLiteral("unknown argument '") + argument + u'\'');
     }
     return line;
@@ -32,12 +36,15 @@ CommandLine CommandLine::parse(const QStringList& arguments)
 
 const char* CommandLine::usage()
 {
-    return "Usage: marovell [--data-dir DIR]\n"
+    return "Usage: marovell [--data-dir DIR] [--verbose]\n"
            "       marovell --help | --version\n"
            "Point-of-sale program: key orders, settle them and print receipts.\n\n"
            "  --data-dir DIR  keep the database, settings file and pictures in DIR;\n"
            "                  without it: $XDG_DATA_HOME/marovell (~/.local/share/marovell),\n"
            "                  or the program's own folder when it already holds data\n"
+           "  --verbose       also print the debug and info messages of every part of the\n"
+           "                  program (QT_LOGGING_RULES chooses among them); warnings are\n"
+           "                  always printed and kept in 日志/marovell.log in the data folder\n"
            "  --help          show this help and exit\n"
            "  --version       show the version and exit\n";
 }

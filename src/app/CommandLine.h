@@ -9,6 +9,7 @@ struct CommandLine {
     enum class Action { Run, Help, Version, Refuse };
     Action action = Action::Run;
     QString dataDir; // Run: the folder given with --data-dir, empty for the default
+    bool verbose = false; // Run: --verbose, debug and info messages of every subsystem shown
     QString error;   // Refuse: what is wrong, in one line
 
     // The arguments after the program's name.

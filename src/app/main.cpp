@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "common/AppPaths.h"
+#include "common/WarningLog.h"
 #include "app/Program.h"
 #include "app/SignalCloser.h"
 #include "order/OrderForm.h"
@@ -45,6 +46,10 @@ int main(int argc, char** argv)
     const QString programDir = line.dataDir.isEmpty() ? DefaultProgramDir() : line.dataDir;
     std::printf("marovell: data folder %s\n", qUtf8Printable(QDir(programDir).absolutePath()));
     std::fflush(stdout);
+    if (line.verbose)
+        EnableVerboseLogging();
+    AppPaths::setProgramDir(programDir);
+    const WarningLog warningLog(AppPaths::logPath());
     auto program = Program::Start(programDir);
     if (!program)
         return 1;

@@ -11,6 +11,7 @@ public:
     static QString dataDir();          // <program>/data
     static QString databasePath();     // <program>/data/data.mdb
     static QString iniPath();          // <program>/配置文件.ini
+    static QString logPath();          // <program>/日志/marovell.log
     static QString topPicturePath();   // <program>/data/stp.png
     static QString bottomPicturePath();// <program>/data/xtp.png
 };

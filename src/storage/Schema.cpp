@@ -15,27 +15,41 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <vector>
 
 namespace {
 
-// Indexes beyond the template's: the history's pages, count and sums, the
-// reports' periods, one item's sales and the customer lookups and searches
-// each read one of these alone.
-const char* const indexes[] = {
-    // The history's count reads each order's ID as round(ID), the ID itself
-    // (any ID, also one below 1 written by another tool), kept in the index as
-    // a column of its own: read with the amounts, it spares digging each
-    // entry's row ID out of it, which costs a tenth of a million-order count.
-    "CREATE INDEX IF NOT EXISTS 存单时间金额序号 ON 存单 (时间, 实付, 合计, round(ID))",
-    "CREATE INDEX IF NOT EXISTS 存单序号金额 ON 存单 (round(ID), 实付, 合计)",
-    "CREATE INDEX IF NOT EXISTS 存单外卖序号 ON 存单 (round(ID), 实付, 合计) WHERE 地址 <> ''",
-    "CREATE INDEX IF NOT EXISTS 存单电话 ON 存单 (电话)",
-    "CREATE INDEX IF NOT EXISTS 详单时间金额 ON 存单详单 (销售时间, 菜名, 小计, 数量)",
-    "CREATE INDEX IF NOT EXISTS 详单菜名时间 ON 存单详单 (菜名, 销售时间, 小计)",
-    "CREATE INDEX IF NOT EXISTS 客户姓名 ON 客户 (姓名)",
+// Our own changes to the file beyond the template's, in order. The file's
+// PRAGMA user_version counts the steps it has had (0: a file of an earlier
+// build, which may hold any earlier set of indexes); each step runs in a
+// transaction of its own that also counts it. A step once released never
+// changes: a later change is a new step at the end. Every statement is safe
+// on a file that already has the change.
+const std::vector<std::vector<const char*>> ownSteps = {
+    // 1: indexes beyond the template's. The history's pages, count and sums,
+    // the reports' periods, one item's sales and the customer lookups and
+    // searches each read one of these alone. The history's count reads each
+    // order's ID as round(ID), the ID itself (any ID, also one below 1
+    // written by another tool), kept in the index as a column of its own:
+    // read with the amounts, it spares digging each entry's row ID out of it,
+    // which costs a tenth of a million-order count.
+    {
+        "CREATE INDEX IF NOT EXISTS 存单时间金额序号 ON 存单 (时间, 实付, 合计, round(ID))",
+        "CREATE INDEX IF NOT EXISTS 存单序号金额 ON 存单 (round(ID), 实付, 合计)",
+        "CREATE INDEX IF NOT EXISTS 存单外卖序号 ON 存单 (round(ID), 实付, 合计) WHERE 地址 <> ''",
+        "CREATE INDEX IF NOT EXISTS 存单电话 ON 存单 (电话)",
+        "CREATE INDEX IF NOT EXISTS 详单时间金额 ON 存单详单 (销售时间, 菜名, 小计, 数量)",
+        "CREATE INDEX IF NOT EXISTS 详单菜名时间 ON 存单详单 (菜名, 销售时间, 小计)",
+        "CREATE INDEX IF NOT EXISTS 客户姓名 ON 客户 (姓名)",
+    },
+    // 2: the indexes of earlier builds, covered by those of step 1 or replaced by them
+    {
+        "DROP INDEX IF EXISTS 存单时间",
+        "DROP INDEX IF EXISTS 存单时间金额",
+        "DROP INDEX IF EXISTS 存单编号金额",
+        "DROP INDEX IF EXISTS 存单外卖",
+    },
 };
-// Covered by the wider indexes above, or replaced by them.
-const char* const retiredIndexes[] = {"存单时间", "存单时间金额", "存单编号金额", "存单外卖"};
 
 // Columns whose type the version migration changes, from the template's.
 bool isMigratedColumn(const QString& table, const QString& column)
@@ -72,29 +86,21 @@ QHash<QString, QString> columnTypes(Database& db, const QString& table)
     return types;
 }
 
-bool ensureIndexes(Database& db)
-{
-    Transaction t(db);
-    for (const char* index : indexes)
-        if (!db.execute(QString::fromUtf8(index)))
-            return false;
-    for (const char* index : retiredIndexes)
-        if (!db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + jetName(QString::fromUtf8(index))))
-            return false;
-    return t.commit();
-}
+int userVersion(Database& db) { return scalar(db, QStringLiteral("PRAGMA user_version")).toInt(); }
 
-bool indexesComplete(Database& db)
+// Runs the steps the file has not had yet; stops at the first that fails, as
+// the later ones may rest on it. A file of a later build is left as it is.
+bool runOwnSteps(Database& db)
 {
-    QStringList names;
-    for (const char* index : indexes) {
-        const QString text = QString::fromUtf8(index);
-        names << text.section(u' ', 5, 5);
+    for (int done = userVersion(db); done < int(ownSteps.size()); ++done) {
+        Transaction t(db);
+        for (const char* statement : ownSteps[done])
+            if (!db.execute(QString::fromUtf8(statement)))
+                return false;
+        if (!db.execute(QStringLiteral("PRAGMA user_version = ") + QString::number(done + 1)) || !t.commit())
+            return false;
     }
-    const int present = scalar(db, QStringLiteral("select count(*) from sqlite_master where type='index' and name in ('")
-                                       + names.join(QStringLiteral("','")) + QStringLiteral("')"))
-                            .toInt();
-    return present == names.size();
+    return true;
 }
 
 // Builds the file under a temporary name and renames it into place, so a
@@ -109,7 +115,7 @@ bool createFromTemplate(const QString& path)
         Database db;
         const QString script = templateScript();
         ok = !script.isEmpty() && db.create(partial) && db.executeScript(script)
-            && ensureIndexes(db);
+            && runOwnSteps(db);
         db.close();
     }
     if (ok)
@@ -127,7 +133,7 @@ bool needsChanges(Database& db)
     const bool note = columnTypes(db, QStringLiteral("存单")).contains(QStringLiteral("备注"));
     SettingsStore settings(db);
     const bool current = settings.ReadSetting(QStringLiteral("数据库版本")) == QString::fromUtf16(kVersionText);
-    return wal || triggers || !note || !current || !indexesComplete(db);
+    return wal || triggers || !note || !current || userVersion(db) < int(ownSteps.size());
 }
 
 // A consistent copy, write-ahead log included, beside the file.
@@ -235,8 +241,10 @@ DatabaseStartup OpenAndMigrateDatabase(Database& db, const QString& programDir, 
             decimals = 1;
         }
     }
-    if (!ensureIndexes(db))
-        qCWarning(lcStorage) << "indexes not built:" << db.lastError();
+    if (!runOwnSteps(db)) {
+        const QString error = db.lastError();
+        qCWarning(lcStorage) << "schema step" << userVersion(db) + 1 << "not made:" << error;
+    }
     startup.result = DatabaseOpenResult::Opened;
     startup.quantityDecimals = decimals;
     return startup;

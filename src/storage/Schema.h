@@ -16,8 +16,9 @@ struct DatabaseStartup {
 
 // Opens <programDir>/data/data.mdb, creating the folder and the file from the
 // built-in template when missing, and brings it up to date: the 备注 column,
-// the default settings, the column migrations keyed by 数据库版本 and the
-// indexes the history and the reports read through. A file that is not ours
+// the default settings, the column migrations keyed by 数据库版本 and our
+// own numbered steps keyed by the file's user_version (the indexes the
+// history and the reports read through). A file that is not ours
 // is left exactly as it was; an existing file is copied beside itself
 // (data.mdb.bak-<version>-<date>) before anything in it changes.
 DatabaseStartup OpenAndMigrateDatabase(Database& db, const QString& programDir, const QString& iniPath);

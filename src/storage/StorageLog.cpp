@@ -1,3 +1,4 @@
 #include "storage/StorageLog.h"
 
-Q_LOGGING_CATEGORY(lcStorage, "marovell.storage")
+// Quiet below warnings unless switched on (--verbose, QT_LOGGING_RULES).
+Q_LOGGING_CATEGORY(lcStorage, "marovell.storage", QtWarningMsg)

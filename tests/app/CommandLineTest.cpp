@@ -10,11 +10,13 @@ TEST(CommandLine, ArgumentsAndWhatTheyAskFor)
         Action action;
         const char* dataDir;
         const char* error;
+        bool verbose = false;
     } cases[] = {
         {{}, Action::Run, "", ""},
         {{"--data-dir", "/srv/shop"}, Action::Run, "/srv/shop", ""},
         {{"--data-dir", "店 1"}, Action::Run, "店 1", ""},
         {{"--help"}, Action::Help, "", ""},
+        {{"--verbose", "--data-dir", "/srv/shop"}, Action::Run, "/srv/shop", "", true},
         {{"--data-dir", "/srv/shop", "--version"}, Action::Version, "/srv/shop", ""},
         {{"--data-dir"}, Action::Refuse, "", "--data-dir needs a folder: --data-dir DIR"},
         {{"--data-dir", ""}, Action::Refuse, "", "--data-dir needs a folder: --data-dir DIR"},
@@ -27,12 +29,13 @@ TEST(CommandLine, ArgumentsAndWhatTheyAskFor)
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.dataDir, QString::fromUtf8(c.dataDir));
         EXPECT_EQ(line.error, QString::fromUtf8(c.error));
+        EXPECT_EQ(line.verbose, c.verbose);
     }
 }
 
 TEST(CommandLine, UsageNamesEveryOption)
 {
     const QString usage = QString::fromUtf8(CommandLine::usage());
-    for (const char* option : {"--data-dir DIR", "--help", "--version"})
+    for (const char* option : {"--data-dir DIR", "--verbose", "--help", "--version"})
         EXPECT_TRUE(usage.contains(QString::fromUtf8(option))) << option;
 }

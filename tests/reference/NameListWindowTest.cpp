@@ -96,9 +96,29 @@ TEST_P(EveryNameList, SaveAndDeleteOutcomes)
     EXPECT_EQ(items().last(), QStringLiteral("小份 "));
 }
 
+const char* kindName(NameListKind kind)
+{
+    switch (kind) {
+    case NameListKind::ReceiptHeaders: return "ReceiptHeaders";
+    case NameListKind::ShopNames: return "ShopNames";
+    case NameListKind::Discounts: return "Discounts";
+    case NameListKind::Units: return "Units";
+    }
+    return "Unknown";
+}
+
+} // namespace
+
+// In the enumeration's own namespace, where Google Test looks for it, so a
+// failure names the list too.
+void PrintTo(NameListKind kind, std::ostream* out) { *out << kindName(kind); }
+
+namespace {
+
 INSTANTIATE_TEST_SUITE_P(NameListWindow, EveryNameList,
                          ::testing::Values(NameListKind::ReceiptHeaders, NameListKind::ShopNames,
-                                           NameListKind::Discounts, NameListKind::Units));
+                                           NameListKind::Discounts, NameListKind::Units),
+                         [](const ::testing::TestParamInfo<NameListKind>& info) { return std::string(kindName(info.param)); });
 
 TEST_F(NameListWindowTest, SavedNameIsInsertedOnceAndAppended)
 {

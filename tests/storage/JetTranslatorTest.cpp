@@ -9,6 +9,9 @@ struct SqlCase {
     const char* sqlite;
 };
 
+// A failing case shows its statement, not its bytes.
+void PrintTo(const SqlCase& c, std::ostream* out) { *out << c.jet; }
+
 // Statements as the windows write them, and what SQLite is given.
 const SqlCase sqlCases[] = {
     // note-column probe and migration
@@ -123,7 +126,30 @@ TEST_P(JetSqlTest, Translates)
     EXPECT_EQ(t.sql.toStdString(), std::string(c.sqlite));
 }
 
-INSTANTIATE_TEST_SUITE_P(ProgramStatements, JetSqlTest, ::testing::ValuesIn(sqlCases));
+// The case's place and the statement's leading keywords ("03_Select_from"):
+// test names allow only letters, digits and underscores.
+std::string sqlCaseName(const ::testing::TestParamInfo<SqlCase>& info)
+{
+    std::string name = std::to_string(info.index);
+    if (info.index < 10)
+        name.insert(0, 1, '0');
+    int words = 0;
+    bool inWord = false;
+    for (const char* c = info.param.jet; *c; ++c) {
+        const bool letter = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z');
+        if (letter && !inWord) {
+            if (++words > 3)
+                break;
+            name += '_';
+        }
+        if (letter)
+            name += *c;
+        inWord = letter;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramStatements, JetSqlTest, ::testing::ValuesIn(sqlCases), sqlCaseName);
 
 TEST(JetTranslator, AlterColumnIsRecognized)
 {

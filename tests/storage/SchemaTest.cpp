@@ -33,6 +33,30 @@ int countRows(TestDataFolder& data, const QString& table)
     return data.scalar(QStringLiteral("select count(*) from ") + table).toInt();
 }
 
+int indexCount(TestDataFolder& data, const char* index)
+{
+    return data.scalar(QStringLiteral("select count(*) from sqlite_master where type='index' and name='")
+                       + QString::fromUtf8(index) + u'\'').toInt();
+}
+
+// The indexes our first schema step builds, and two of those the second drops.
+const char* const stepOneIndexes[] = {"存单时间金额序号", "存单序号金额", "存单外卖序号", "存单电话",
+                                      "详单时间金额", "详单菜名时间", "客户姓名"};
+const char* const retiredIndexes[] = {"存单编号金额", "存单外卖"};
+
+// Makes a file from the template look as a build that had made `steps` of our steps left it.
+void rewindToStep(TestDataFolder& data, int steps)
+{
+    if (steps < 1)
+        for (const char* index : stepOneIndexes)
+            data.exec(QStringLiteral("DROP INDEX ") + QString::fromUtf8(index));
+    if (steps < 2) {
+        data.exec(QStringLiteral("CREATE INDEX 存单编号金额 ON 存单 (ID, 实付, 合计)"));
+        data.exec(QStringLiteral("CREATE INDEX 存单外卖 ON 存单 (ID, 实付, 合计) WHERE 地址 <> ''"));
+    }
+    data.exec(QStringLiteral("PRAGMA user_version = ") + QString::number(steps));
+}
+
 void reopen(TestDataFolder& data)
 {
     data.db().close();
@@ -210,19 +234,16 @@ TEST(Schema, ADefaultGroupIsWrittenWholeOrNotAtAll)
 TEST(Schema, HistoryAndReportIndexesAreBuiltAndGiveTheSameAnswers)
 {
     TestDataFolder data;
-    // a file of the last version: its indexes of 存单 are replaced on opening
+    // a file of an earlier build: its indexes of 存单 are replaced on opening
+    data.exec(QStringLiteral("PRAGMA user_version = 0"));
     data.exec(QStringLiteral("DROP INDEX 存单序号金额"));
     data.exec(QStringLiteral("CREATE INDEX 存单编号金额 ON 存单 (ID, 实付, 合计)"));
     data.exec(QStringLiteral("CREATE INDEX 存单外卖 ON 存单 (ID, 实付, 合计) WHERE 地址 <> ''"));
     reopen(data);
-    const auto indexCount = [&](const char* index) {
-        return data.scalar(QStringLiteral("select count(*) from sqlite_master where type='index' and name='")
-                           + QString::fromUtf8(index) + u'\'');
-    };
     for (const char* index : {"存单时间金额序号", "存单序号金额", "存单外卖序号", "详单时间金额", "详单菜名时间"})
-        EXPECT_EQ(indexCount(index), QStringLiteral("1")) << index;
+        EXPECT_EQ(indexCount(data, index), 1) << index;
     for (const char* index : {"存单编号金额", "存单外卖"})
-        EXPECT_EQ(indexCount(index), QStringLiteral("0")) << index;
+        EXPECT_EQ(indexCount(data, index), 0) << index;
     data.exec(QStringLiteral("insert into 存单 (编号,时间,实付,合计,地址) values (1,'2024-01-31 23:59:59',10,10,'')"));
     data.exec(QStringLiteral("insert into 存单 (编号,时间,实付,合计,地址) values (2,'2024-02-01 00:00:00',20,20,'路')"));
     data.exec(QStringLiteral("insert into 存单 (编号,时间,实付,合计,地址) values (3,'2025-01-01 00:00:00',40,40,'路')"));
@@ -238,4 +259,38 @@ TEST(Schema, HistoryAndReportIndexesAreBuiltAndGiveTheSameAnswers)
     EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单 where format(时间,'yyyy')>='2025'")), QStringLiteral("1"));
     EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 存单 where format(时间,'yyyy')<='2024'")), QStringLiteral("2"));
     EXPECT_EQ(data.scalar(QStringLiteral("select sum(合计) from 存单 where 地址 <> ''")), QStringLiteral("60"));
+}
+
+TEST(Schema, OwnStepsRunFromEveryEarlierVersionToTheNewest)
+{
+    for (const int from : {0, 1, 2}) {
+        SCOPED_TRACE(from);
+        TestDataFolder data;
+        EXPECT_EQ(data.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2")) << "a new file has every step";
+        rewindToStep(data, from);
+        reopen(data);
+        EXPECT_EQ(data.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+        for (const char* index : stepOneIndexes)
+            EXPECT_EQ(indexCount(data, index), 1) << index;
+        for (const char* index : retiredIndexes)
+            EXPECT_EQ(indexCount(data, index), 0) << index;
+    }
+}
+
+TEST(Schema, AFailedStepIsUndoneWholeAndRunsAgainAtTheNextStart)
+{
+    TestDataFolder data;
+    rewindToStep(data, 0);
+    // A table holding the name of the first step's last index makes that step fail.
+    data.exec(QStringLiteral("CREATE TABLE 客户姓名 (x)"));
+    reopen(data);
+    EXPECT_EQ(data.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("0"));
+    EXPECT_EQ(indexCount(data, "存单时间金额序号"), 0) << "the step's first index is undone with it";
+    EXPECT_EQ(indexCount(data, "存单外卖"), 1) << "the later step waits for it";
+
+    data.exec(QStringLiteral("DROP TABLE 客户姓名"));
+    reopen(data);
+    EXPECT_EQ(data.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+    EXPECT_EQ(indexCount(data, "客户姓名"), 1);
+    EXPECT_EQ(indexCount(data, "存单外卖"), 0);
 }
