@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/AppPaths.h"
-#include "storage/Database.h"
 #include "storage/Schema.h"
+#include "storage/engine/Database.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -5,8 +5,8 @@
 #include "common/AppPaths.h"
 #include "order/ItemLookup.h"
 #include "order/OrderForm.h"
-#include "storage/Database.h"
 #include "storage/Schema.h"
+#include "storage/engine/Database.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,9 +4,9 @@
 
 #include "common/AppPaths.h"
 #include "receipt/PrintPreview.h"
-#include "storage/Database.h"
 #include "storage/Schema.h"
 #include "storage/SettingsStore.h"
+#include "storage/engine/Database.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

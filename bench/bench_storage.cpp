@@ -1,7 +1,7 @@
 // Storage engine timings: translation, settling inserts (with the column
 // rules' triggers and synchronous=FULL commits), and the history page query.
-#include "storage/Database.h"
-#include "storage/JetTranslator.h"
+#include "storage/engine/Database.h"
+#include "storage/engine/JetTranslator.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // valid date or as none, a valid one survives its stored form and the
 // day-number form, and any text serves as a format() pattern.
 #include "FuzzCheck.h"
-#include "storage/JetDate.h"
+#include "storage/engine/JetDate.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include "common/DataFolder.h"
 #include "common/Dialogs.h"
 #include "order/OrderForm.h"
-#include "storage/DataFolderMove.h"
 #include "storage/Schema.h"
+#include "storage/engine/DataFolderMove.h"
 
 #include <QCoreApplication>
 #include <QDir>

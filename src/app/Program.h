@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DatabaseFileLock.h"
-#include "storage/Database.h"
+#include "storage/engine/Database.h"
 
 #include <QLockFile>
 #include <QString>

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "customers/LengthLimit.h"
 #include "storage/CustomerStore.h"
+#include "storage/engine/Database.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "customers/CustomerSearch.h"
 #include "customers/CustomersModel.h"
-#include "storage/Database.h"
+#include "storage/engine/Database.h"
 
 CustomerListing::CustomerListing(Database& db, CustomersModel& model)
     : m_store(db), m_model(model), m_paging(*this), m_db(db)

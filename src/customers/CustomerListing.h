@@ -3,6 +3,7 @@
 #include "history/PagedListing.h"
 #include "storage/CustomerStore.h"
 
+class Database;
 class CustomersModel;
 
 // The customer window's pages: PagedListing on table 客户 with the search

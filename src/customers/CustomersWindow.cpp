@@ -8,6 +8,7 @@
 #include "customers/CustomerSearch.h"
 #include "customers/CustomersModel.h"
 #include "storage/CustomerStore.h"
+#include "storage/engine/Database.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "history/CsvExport.h"
 
 #include "common/Gbk.h"
-#include "storage/Database.h"
 #include "storage/OrderStore.h"
+#include "storage/engine/Database.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -8,6 +8,7 @@
 #include "order/OrderDraft.h"
 #include "order/OrderForm.h"
 #include "storage/OrderStore.h"
+#include "storage/engine/Database.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 
 #include "common/DateText.h"
 #include "common/Numbers.h"
+#include "storage/engine/Database.h"
 
 HistoryListing::HistoryListing(Database& db, QObject* parent)
     : QObject(parent), m_store(db), m_paging(*this), m_rows(0, ColumnCount), m_db(db)

@@ -5,6 +5,7 @@
 #include "order/RefillingComboBox.h"
 #include "storage/CustomerStore.h"
 #include "storage/TableStore.h"
+#include "storage/engine/Database.h"
 
 #include <QLineEdit>
 #include <QPushButton>

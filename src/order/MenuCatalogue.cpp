@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "storage/MenuStore.h"
+#include "storage/engine/Database.h"
 
 void MenuCatalogue::load(Database& db)
 {

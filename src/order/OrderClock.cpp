@@ -6,6 +6,7 @@
 #include "order/OrderForm.h"
 #include "order/TimeFormatWindow.h"
 #include "storage/OrderStore.h"
+#include "storage/engine/Database.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -24,7 +24,7 @@
 #include "order/JobStartWatcher.h"
 #include "order/OrderDraft.h"
 #include "order/OrderFormBinding.h"
-#include "storage/Database.h"
+#include "storage/engine/Database.h"
 #include "storage/OrderStore.h"
 #include "storage/NameListStore.h"
 #include "storage/TableStore.h"

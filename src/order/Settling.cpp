@@ -7,6 +7,7 @@
 #include "order/OrderForm.h"
 #include "order/OrderLines.h"
 #include "storage/OrderStore.h"
+#include "storage/engine/Database.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -9,6 +9,7 @@
 #include "reference/NameListWindow.h"
 #include "reference/UnitList.h"
 #include "storage/MenuStore.h"
+#include "storage/engine/Database.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

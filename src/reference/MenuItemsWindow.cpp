@@ -6,6 +6,7 @@
 #include "reference/MenuItemEditing.h"
 #include "reference/MenuItemsModel.h"
 #include "storage/MenuStore.h"
+#include "storage/engine/Database.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

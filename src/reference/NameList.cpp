@@ -1,5 +1,7 @@
 #include "reference/NameList.h"
 
+#include "storage/engine/Database.h"
+
 namespace {
 
 NameListDescription describe(const char16_t* window, NameListKind kind, bool blankFirstEntry)

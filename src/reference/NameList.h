@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class Database;
+
 // How one member of the family differs from the others.
 struct NameListDescription {
     QString window; // window name and caption

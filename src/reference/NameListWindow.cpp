@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "reference/UnitList.h"
 #include "storage/NameListStore.h"
+#include "storage/engine/Database.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

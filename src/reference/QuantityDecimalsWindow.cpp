@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "reference/QuantityDecimals.h"
 #include "storage/SettingsStore.h"
+#include "storage/engine/Database.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "reference/UnitList.h"
 
 #include "storage/NameListStore.h"
+#include "storage/engine/Database.h"
 
 #include <QComboBox>
 

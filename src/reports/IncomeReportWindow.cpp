@@ -5,6 +5,7 @@
 #include "reports/ChartView.h"
 #include "reports/IncomeReports.h"
 #include "reports/PeriodPicker.h"
+#include "storage/engine/Database.h"
 
 #include <QMenuBar>
 

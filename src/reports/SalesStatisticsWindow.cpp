@@ -8,6 +8,7 @@
 #include "reports/PeriodPicker.h"
 #include "reports/SalesStatistics.h"
 #include "storage/MenuStore.h"
+#include "storage/engine/Database.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -8,8 +8,9 @@
 #include "order/OrderDraft.h"
 #include "order/OrderForm.h"
 #include "sample/SampleSales.h"
-#include "storage/DatabaseCopy.h"
+#include "storage/engine/DatabaseCopy.h"
 #include "storage/TableStore.h"
+#include "storage/engine/Database.h"
 
 #include <QProgressDialog>
 #include <chrono>

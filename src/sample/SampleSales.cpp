@@ -1,9 +1,9 @@
 #include "sample/SampleSales.h"
 
 #include "common/Numbers.h"
-#include "storage/Database.h"
 #include "storage/OrderStore.h"
 #include "storage/StorageLog.h"
+#include "storage/engine/Database.h"
 
 #include <QDate>
 #include <random>

@@ -1,7 +1,8 @@
 #include "storage/CustomerStore.h"
 
-#include "storage/Database.h"
+#include "storage/Connection.h"
 #include "storage/PageQuery.h"
+#include "storage/SqlQuoting.h"
 
 #include <algorithm>
 

@@ -4,12 +4,12 @@
 #include <QVector>
 #include <optional>
 
-class Database;
+class Connection;
 
 // Reads and writes table 客户.
 class CustomerStore {
 public:
-    explicit CustomerStore(Database& db) : m_db(db) {}
+    explicit CustomerStore(Connection& db) : m_db(db) {}
 
     struct NameAndAddress {
         QString name;
@@ -51,5 +51,5 @@ public:
 private:
     std::optional<QVector<Row>> ReadRows(const QString& query);
 
-    Database& m_db;
+    Connection& m_db;
 };

@@ -2,8 +2,6 @@
 
 #include <QtGlobal>
 
-struct sqlite3;
-
 // IDs in one block grown with realloc. A large block grows where it lies
 // (the system remaps it, or the heap's top extends), so gathering a million
 // IDs writes each page once and reuses freed memory; a vector copies itself
@@ -36,13 +34,10 @@ private:
 // rounding errors: see IdTally.cpp). The history counts its orders with it
 // and then reads any page by the IDs of its rows, instead of walking every
 // row before the page again. The value of id_tally() is the count; the rest
-// is left for the caller on the connection (Database::takeIdTally), so
+// is left for the caller on the connection (Connection::takeIdTally), so
 // millions of IDs are never copied through a value.
 struct IdTally {
     IdList ids;
     double firstSum = 0;
     double secondSum = 0;
 };
-
-// Registers id_tally() on the connection; each call leaves its tally in `last`.
-void registerIdTally(sqlite3* db, IdTally* last);

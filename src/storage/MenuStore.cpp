@@ -1,7 +1,8 @@
 #include "storage/MenuStore.h"
 
 #include "common/Numbers.h"
-#include "storage/Database.h"
+#include "storage/Connection.h"
+#include "storage/SqlQuoting.h"
 
 QVector<MenuItem> MenuStore::LoadMenuItems()
 {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVector>
 
-class Database;
+class Connection;
 
 // One row of 菜单.
 struct MenuItem {
@@ -17,7 +17,7 @@ struct MenuItem {
 // Reads and writes table 菜单.
 class MenuStore {
 public:
-    explicit MenuStore(Database& db) : m_db(db) {}
+    explicit MenuStore(Connection& db) : m_db(db) {}
 
     // Every item in table order; empty when the query fails.
     QVector<MenuItem> LoadMenuItems();
@@ -28,5 +28,5 @@ public:
     bool DeleteMenuItem(const QString& code, const QString& name);
 
 private:
-    Database& m_db;
+    Connection& m_db;
 };

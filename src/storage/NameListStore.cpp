@@ -1,6 +1,7 @@
 #include "storage/NameListStore.h"
 
-#include "storage/Database.h"
+#include "storage/Connection.h"
+#include "storage/SqlQuoting.h"
 
 const NameListTable& NameListTableOf(NameListKind kind)
 {

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-class Database;
+class Connection;
 
 // The four one-column name tables the order form offers in its combo boxes.
 enum class NameListKind { ReceiptHeaders, ShopNames, Discounts, Units };
@@ -19,7 +19,7 @@ const NameListTable& NameListTableOf(NameListKind kind);
 // Reads and writes the name tables 票头设置, 店名, 减免 and 单位.
 class NameListStore {
 public:
-    explicit NameListStore(Database& db) : m_db(db) {}
+    explicit NameListStore(Connection& db) : m_db(db) {}
 
     // Every name in the order the database returns them; nothing when the query fails.
     std::optional<QStringList> ReadNames(NameListKind kind);
@@ -28,5 +28,5 @@ public:
     bool DeleteName(NameListKind kind, const QString& name);
 
 private:
-    Database& m_db;
+    Connection& m_db;
 };

@@ -1,12 +1,12 @@
 // OrderStore: the statements of the history window and its CSV export.
 #include "common/Numbers.h"
-#include "storage/Database.h"
+#include "storage/Connection.h"
 #include "storage/OrderStore.h"
 #include "storage/PageQuery.h"
 
 #include <algorithm>
 
-const OrderStore::CountedHistory* OrderStore::currentCount(const QString& filter, const Database::DataStamp& stamp)
+const OrderStore::CountedHistory* OrderStore::currentCount(const QString& filter, const Connection::DataStamp& stamp)
 {
     if (m_counted && m_counted->filter == filter && m_counted->stamp == stamp)
         return &*m_counted;
@@ -16,7 +16,7 @@ const OrderStore::CountedHistory* OrderStore::currentCount(const QString& filter
 std::optional<OrderStore::HistoryTotals> OrderStore::CountHistory(const QString& filter)
 {
     // Paging through a million orders counts them once, not on every page.
-    const Database::DataStamp stamp = m_db.dataStamp();
+    const Connection::DataStamp stamp = m_db.dataStamp();
     if (const CountedHistory* counted = currentCount(filter, stamp))
         return counted->totals;
     // count(*), sum(实付) and sum(合计), with the IDs for the pages; the

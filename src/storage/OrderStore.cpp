@@ -2,9 +2,10 @@
 
 #include "common/DateText.h"
 #include "common/Numbers.h"
+#include "storage/Connection.h"
 #include "storage/CustomerStore.h"
-#include "storage/Database.h"
 #include "storage/SettingsStore.h"
+#include "storage/SqlQuoting.h"
 #include "storage/StorageLog.h"
 
 namespace {

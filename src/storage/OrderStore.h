@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/Database.h"
+#include "storage/Connection.h"
 #include "storage/SavedOrder.h"
 
 #include <QDate>
@@ -14,7 +14,7 @@
 // Reads and writes tables 存单 and 存单详单.
 class OrderStore {
 public:
-    explicit OrderStore(Database& db) : m_db(db) {}
+    explicit OrderStore(Connection& db) : m_db(db) {}
 
     // Inserts the order, its lines and its customer together; the new ID, or
     // nothing (and nothing stored) when a statement failed.
@@ -87,11 +87,11 @@ public:
     static constexpr int kExportColumns = 21;
     class ExportRow {
     public:
-        explicit ExportRow(Database& db) : m_db(db) {}
+        explicit ExportRow(Connection& db) : m_db(db) {}
         QString field(int index) const;
 
     private:
-        Database& m_db;
+        Connection& m_db;
     };
     bool ReadExportRows(const QString& filter, const std::function<bool(const ExportRow&)>& row);
 
@@ -104,16 +104,16 @@ private:
     ChangeOutcome ChangeOrder(qint64 id, const std::function<QString(const QString&)>& header,
                               bool linesKeepStoredTime, const SavedOrder& order);
 
-    Database& m_db;
+    Connection& m_db;
     // The last orders counted, kept while the file is unchanged: their
     // totals, and their IDs, by which any page of them is read directly.
     struct CountedHistory {
         QString filter;
-        Database::DataStamp stamp;
+        Connection::DataStamp stamp;
         HistoryTotals totals;
         IdList ids; // ascending
     };
     // The kept count of `filter` while the file is as `stamp` says, else null.
-    const CountedHistory* currentCount(const QString& filter, const Database::DataStamp& stamp);
+    const CountedHistory* currentCount(const QString& filter, const Connection::DataStamp& stamp);
     std::optional<CountedHistory> m_counted;
 };

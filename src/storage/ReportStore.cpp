@@ -1,6 +1,6 @@
 #include "storage/ReportStore.h"
 
-#include "storage/Database.h"
+#include "storage/Connection.h"
 #include "storage/SqlQuoting.h"
 
 #include <algorithm>

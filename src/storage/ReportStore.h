@@ -6,13 +6,13 @@
 
 #include <functional>
 
-class Database;
+class Connection;
 
 // The report queries: they only read 存单 and 存单详单. A query that fails
 // reads as no rows.
 class ReportStore {
 public:
-    explicit ReportStore(Database& db) : m_db(db) {}
+    explicit ReportStore(Connection& db) : m_db(db) {}
 
     struct Totals {
         int count = 0;
@@ -67,5 +67,5 @@ private:
     // Rows in ascending period order, whatever order the engine returns.
     QVector<PeriodRow> periods(const QString& statement, int periodField, int countField, int sumField);
 
-    Database& m_db;
+    Connection& m_db;
 };

@@ -4,10 +4,10 @@
 #include "common/Clock.h"
 #include "common/Numbers.h"
 #include "resources/CarriedResources.h"
-#include "storage/Database.h"
-#include "storage/DatabaseCopy.h"
 #include "storage/SettingsStore.h"
 #include "storage/StorageLog.h"
+#include "storage/engine/Database.h"
+#include "storage/engine/DatabaseCopy.h"
 
 #include <QDir>
 #include <QFile>

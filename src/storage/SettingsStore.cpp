@@ -1,7 +1,8 @@
 #include "storage/SettingsStore.h"
 
 #include "storage/ConfigFile.h"
-#include "storage/Database.h"
+#include "storage/Connection.h"
+#include "storage/SqlQuoting.h"
 #include "storage/StorageLog.h"
 
 QString SettingsStore::ReadSetting(const QString& key, const QString& defaultValue) const

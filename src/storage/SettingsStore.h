@@ -2,13 +2,13 @@
 
 #include <QString>
 
-class Database;
+class Connection;
 class Transaction;
 
 // Text values under text keys in table 记录.
 class SettingsStore {
 public:
-    explicit SettingsStore(Database& db) : m_db(db) {}
+    explicit SettingsStore(Connection& db) : m_db(db) {}
 
     // The value; the default when there is no row or the value is empty.
     QString ReadSetting(const QString& key, const QString& defaultValue = QString()) const;
@@ -25,5 +25,5 @@ private:
     // Commits a group of defaults when every write of it succeeded, else leaves it unwritten.
     void commitGroup(Transaction& group, bool written);
 
-    Database& m_db;
+    Connection& m_db;
 };

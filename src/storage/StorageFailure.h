@@ -7,9 +7,6 @@
 // not ours, unreadable), or Other for a statement refused for its own content.
 enum class StorageFailure { None, Busy, Full, ReadOnly, Corrupt, NotADatabase, IoError, Other };
 
-// The kind of an SQLite result code (extended or primary).
-StorageFailure StorageFailureOf(int sqliteCode);
-
 // A failure of the file rather than of one statement: a loop writing many
 // rows stops on it, where a row refused for its content is only skipped.
 bool IsFileFailure(StorageFailure failure);

@@ -1,6 +1,6 @@
 #include "storage/TableStore.h"
 
-#include "storage/Database.h"
+#include "storage/Connection.h"
 
 TableList TableStore::LoadTableList()
 {

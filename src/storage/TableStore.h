@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <optional>
 
-class Database;
+class Connection;
 
 // The order form's in-memory copy of 桌号: code and name per row, in table order.
 struct TableList {
@@ -14,7 +14,7 @@ struct TableList {
 // Reads table 桌号.
 class TableStore {
 public:
-    explicit TableStore(Database& db) : m_db(db) {}
+    explicit TableStore(Connection& db) : m_db(db) {}
 
     // Every row's code and name; an empty list when the query fails.
     TableList LoadTableList();
@@ -22,5 +22,5 @@ public:
     std::optional<QStringList> ReadTableNames();
 
 private:
-    Database& m_db;
+    Connection& m_db;
 };

@@ -4,7 +4,7 @@
 #include "customers/CustomersModel.h"
 #include "customers/CustomersWindow.h"
 #include "storage/CustomerStore.h"
-#include "storage/Database.h"
+#include "storage/engine/Database.h"
 #include "support/OnModal.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDataFolder.h"

@@ -1,5 +1,5 @@
 #include "reference/LetterCode.h"
-#include "storage/Database.h"
+#include "storage/engine/Database.h"
 #include "support/TestDataFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "order/MenuCatalogue.h"
 #include "sample/SampleSales.h"
-#include "storage/FailingVfs.h"
 #include "storage/TableStore.h"
+#include "storage/engine/FailingVfs.h"
 #include "support/TestDataFolder.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "common/Gbk.h"
 #include "storage/ConfigFile.h"
-#include "storage/Database.h"
 #include "storage/Schema.h"
 #include "storage/SettingsStore.h"
+#include "storage/engine/Database.h"
 
 #include <QFile>
 #include <QTemporaryDir>

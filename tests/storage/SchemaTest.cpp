@@ -1,7 +1,7 @@
 #include "common/Clock.h"
-#include "storage/Database.h"
 #include "storage/Schema.h"
 #include "storage/SettingsStore.h"
+#include "storage/engine/Database.h"
 #include "support/TestDataFolder.h"
 
 #include <QDir>

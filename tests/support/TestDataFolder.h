@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/Database.h"
+#include "storage/engine/Database.h"
 #include "support/QtPrinters.h"
 
 #include <QTemporaryDir>

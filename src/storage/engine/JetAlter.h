@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/JetTokens.h"
-#include "storage/JetTranslator.h"
+#include "storage/engine/JetTokens.h"
+#include "storage/engine/JetTranslator.h"
 
 // "alter table T alter column C type" (a column type change, run by the
 // engine) and "alter table T add [column] C type" (SQLite's ADD COLUMN).

@@ -1,10 +1,10 @@
-#include "storage/JetTranslator.h"
+#include "storage/engine/JetTranslator.h"
 
-#include "storage/JetAlter.h"
-#include "storage/JetAssignments.h"
-#include "storage/JetPaging.h"
-#include "storage/JetTokens.h"
 #include "storage/SqlQuoting.h"
+#include "storage/engine/JetAlter.h"
+#include "storage/engine/JetAssignments.h"
+#include "storage/engine/JetPaging.h"
+#include "storage/engine/JetTokens.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
-#include "storage/ColumnRules.h"
+#include "storage/engine/ColumnRules.h"
 
 #include "common/Clock.h"
 #include "common/Numbers.h"
-#include "storage/JetDate.h"
+#include "storage/engine/JetDate.h"
 
 #include <cfloat>
 #include <cmath>

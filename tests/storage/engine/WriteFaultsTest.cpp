@@ -2,10 +2,10 @@
 // the write reports the failure and the file holds what it held before, or
 // it reports success and holds all of the change; never a part of it.
 #include "storage/CustomerStore.h"
-#include "storage/Database.h"
-#include "storage/FailingVfs.h"
 #include "storage/MenuStore.h"
 #include "storage/OrderStore.h"
+#include "storage/engine/Database.h"
+#include "storage/engine/FailingVfs.h"
 #include "support/TestDataFolder.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "storage/JetTranslator.h"
+#include "storage/engine/JetTranslator.h"
 
 #include <gtest/gtest.h>
 

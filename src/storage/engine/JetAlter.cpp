@@ -1,4 +1,4 @@
-#include "storage/JetAlter.h"
+#include "storage/engine/JetAlter.h"
 
 #include "storage/SqlQuoting.h"
 

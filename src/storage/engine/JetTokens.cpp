@@ -1,4 +1,4 @@
-#include "storage/JetTokens.h"
+#include "storage/engine/JetTokens.h"
 
 namespace {
 

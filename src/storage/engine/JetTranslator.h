@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/ColumnRules.h"
+#include "storage/engine/ColumnRules.h"
 
 #include <QString>
 #include <QStringList>

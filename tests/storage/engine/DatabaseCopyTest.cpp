@@ -1,7 +1,7 @@
 // Copies of the database (before sample data, before a schema change) are
 // whole or absent under their final name, whatever stops them.
-#include "storage/DatabaseCopy.h"
-#include "storage/FailingVfs.h"
+#include "storage/engine/DatabaseCopy.h"
+#include "storage/engine/FailingVfs.h"
 #include "support/TestDataFolder.h"
 
 #include <QDir>

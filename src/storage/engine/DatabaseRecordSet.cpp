@@ -1,11 +1,11 @@
 // The record set of Database: opening a query, moving through its rows and
 // reading fields as Jet renders them.
-#include "storage/Database.h"
+#include "storage/engine/Database.h"
 
 #include "common/Clock.h"
 #include "common/Numbers.h"
-#include "storage/JetDate.h"
-#include "storage/Statement.h"
+#include "storage/engine/JetDate.h"
+#include "storage/engine/Statement.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,9 @@
-#include "storage/SqlFunctions.h"
+#include "storage/engine/SqlFunctions.h"
 
 #include "common/Clock.h"
 #include "common/Numbers.h"
-#include "storage/ColumnRules.h"
-#include "storage/JetDate.h"
+#include "storage/engine/ColumnRules.h"
+#include "storage/engine/JetDate.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,9 @@
-#include "storage/Database.h"
+#include "storage/engine/Database.h"
 
-#include "storage/IdTally.h"
-#include "storage/SqlFunctions.h"
-#include "storage/Statement.h"
+#include "storage/engine/IdTallyFunction.h"
+#include "storage/engine/SqliteFailure.h"
+#include "storage/engine/SqlFunctions.h"
+#include "storage/engine/Statement.h"
 #include "storage/StorageLog.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "storage/Statement.h"
+#include "storage/engine/Statement.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 // Changing a column's type, which SQLite cannot do in place: the table is
 // rebuilt under the new definition with its rows, indexes and counter.
-#include "storage/Database.h"
+#include "storage/engine/Database.h"
 
-#include "storage/Statement.h"
+#include "storage/engine/Statement.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
-#include "storage/DataFolderMove.h"
+#include "storage/engine/DataFolderMove.h"
 
-#include "storage/Database.h"
-#include "storage/DatabaseCopy.h"
+#include "storage/engine/Database.h"
+#include "storage/engine/DatabaseCopy.h"
 
 #include <QDir>
 #include <QFile>

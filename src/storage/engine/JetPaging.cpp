@@ -1,4 +1,4 @@
-#include "storage/JetPaging.h"
+#include "storage/engine/JetPaging.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "storage/JetAssignments.h"
+#include "storage/engine/JetAssignments.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "storage/ColumnRules.h"
+#include "storage/Connection.h"
 #include "storage/IdTally.h"
-#include "storage/JetTranslator.h"
 #include "storage/SqlQuoting.h"
 #include "storage/StorageFailure.h"
-#include "storage/TableColumns.h"
+#include "storage/engine/ColumnRules.h"
+#include "storage/engine/JetTranslator.h"
+#include "storage/engine/TableColumns.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,17 +21,18 @@
 struct sqlite3;
 class Statement;
 
-// The one connection to data/data.mdb and its one shared record set. Every
+// The SQLite engine behind Connection: the one connection to data/data.mdb
+// and its one shared record set. Every
 // statement is Jet SQL as the windows write it; it is translated to SQLite
 // (see JetTranslator.h), its literals are bound as parameters under the
 // rules of their columns (see ColumnRules.h) and the prepared statement is
 // kept for the next statement of the same shape. Failures are results: every
 // operation returns its flag, nothing throws, lastError() says why and is
 // cleared by the next success.
-class Database {
+class Database final : public Connection {
 public:
     Database();
-    ~Database();
+    ~Database() override;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
@@ -47,53 +49,45 @@ public:
     bool isOpen() const;
     QString path() const;
 
-    bool execute(const QString& statement);
+    bool execute(const QString& statement) override;
     // Runs several ';'-separated SQLite statements as they are (template script).
     bool executeScript(const QString& sqliteScript);
 
     // The record set. A query is opened, read and closed before the next.
-    bool openQuery(const QString& statement);
-    bool atEnd() const;
-    void moveNext();
+    bool openQuery(const QString& statement) override;
+    bool atEnd() const override;
+    void moveNext() override;
     // criterion: column name, "='", text, "'" (blanks around allowed). Searches
     // forward from the current row; leaves the cursor on the match or past the end.
-    bool find(const QString& criterion);
-    void closeQuery();
+    bool find(const QString& criterion) override;
+    void closeQuery() override;
 
     // Field reads of the current row. No row, or a field without a value,
     // gives empty text or zero.
-    QString text(const QString& column) const;
-    QString text(int index) const;
-    double number(const QString& column) const;
-    double number(int index) const;
-    int integer(const QString& column) const;
-    int integer(int index) const;
-    double single(const QString& column) const;
-    double single(int index) const;
-    QDateTime dateTime(const QString& column) const;
-    QDateTime dateTime(int index) const;
-    int columnCount() const;
-    QString columnName(int index) const;
+    QString text(const QString& column) const override;
+    QString text(int index) const override;
+    double number(const QString& column) const override;
+    double number(int index) const override;
+    int integer(const QString& column) const override;
+    int integer(int index) const override;
+    double single(const QString& column) const override;
+    double single(int index) const override;
+    QDateTime dateTime(const QString& column) const override;
+    QDateTime dateTime(int index) const override;
+    int columnCount() const override;
+    QString columnName(int index) const override;
 
     // What the last id_tally() in a query gathered (see IdTally.h), taken
     // once: the IDs move out without a copy.
-    IdTally takeIdTally() { return std::exchange(m_idTally, {}); }
+    IdTally takeIdTally() override { return std::exchange(m_idTally, {}); }
 
     // The ID the last successful insert gave its row.
-    qint64 lastInsertId() const;
-    // Changes whenever a row of the file may have changed since the last call,
-    // by this connection or by any other program: figures read earlier and
-    // kept with the stamp they were read under are still true while it stays.
-    struct DataStamp {
-        qint64 changes = -1; // rows this connection changed
-        qint64 version = -1; // commits of other connections
-        bool operator==(const DataStamp&) const = default;
-    };
-    DataStamp dataStamp();
-    QString lastError() const;
+    qint64 lastInsertId() const override;
+    DataStamp dataStamp() override;
+    QString lastError() const override;
     // The kind of the last failure, None after a success: what the window
     // tells the operator (StorageFailureText) and whether a loop goes on.
-    StorageFailure lastFailure() const { return m_failure; }
+    StorageFailure lastFailure() const override { return m_failure; }
 
     // The file reported damage (during a statement): every later operation
     // fails, and the handler, if set, is told once so the operator learns it.
@@ -102,20 +96,20 @@ public:
 
     // Writes that belong together. Nested use is not supported. A commit that
     // fails rolls back, so the connection never stays inside the transaction.
-    bool begin();
-    bool commit();
-    void rollback();
-    bool inTransaction() const;
+    bool begin() override;
+    bool commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
     // A failed statement (a full disk, an I/O error) made SQLite undo the
     // whole transaction begun with begin(). Until rollback() every statement
     // fails and commit() fails, so nothing after the first failure is stored
     // one by one outside the transaction the caller believes open.
-    bool transactionLost() const { return m_transactionLost; }
+    bool transactionLost() const override { return m_transactionLost; }
 
     // Named savepoints, usable inside an open transaction (see Savepoint).
-    bool savepoint(const QString& name);
-    bool releaseSavepoint(const QString& name);
-    void rollbackToSavepoint(const QString& name);
+    bool savepoint(const QString& name) override;
+    bool releaseSavepoint(const QString& name) override;
+    void rollbackToSavepoint(const QString& name) override;
 
 private:
     struct Field {
@@ -163,63 +157,4 @@ private:
     IdTally m_idTally;
     bool m_atEnd = true;
     QString m_error;
-};
-
-// RAII transaction: rolls back unless committed.
-class Transaction {
-public:
-    explicit Transaction(Database& db) : m_db(db), m_active(db.begin()) {}
-    ~Transaction()
-    {
-        if (m_active)
-            m_db.rollback();
-    }
-    bool isActive() const { return m_active; }
-    bool commit()
-    {
-        if (!m_active)
-            return false;
-        m_active = false;
-        return m_db.commit();
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-private:
-    Database& m_db;
-    bool m_active;
-};
-
-// RAII savepoint: a part of a transaction that may fail on its own. release()
-// keeps its work; rollback(), or leaving the scope without either, undoes it
-// and leaves the enclosing transaction as it was before the savepoint.
-class Savepoint {
-public:
-    Savepoint(Database& db, const QString& name) : m_db(db), m_name(name), m_active(db.savepoint(name)) {}
-    ~Savepoint() { rollback(); }
-    bool isActive() const { return m_active; }
-    bool release()
-    {
-        if (!m_active)
-            return false;
-        m_active = false;
-        if (m_db.releaseSavepoint(m_name))
-            return true;
-        m_db.rollbackToSavepoint(m_name);
-        return false;
-    }
-    void rollback()
-    {
-        if (!m_active)
-            return;
-        m_active = false;
-        m_db.rollbackToSavepoint(m_name);
-    }
-    Savepoint(const Savepoint&) = delete;
-    Savepoint& operator=(const Savepoint&) = delete;
-
-private:
-    Database& m_db;
-    QString m_name;
-    bool m_active;
 };

@@ -1,5 +1,5 @@
-#include "storage/DataFolderMove.h"
-#include "storage/Database.h"
+#include "storage/engine/DataFolderMove.h"
+#include "storage/engine/Database.h"
 #include "support/TestDataFolder.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "storage/JetDate.h"
+#include "storage/engine/JetDate.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "common/Clock.h"
-#include "storage/Database.h"
-#include "storage/JetDate.h"
+#include "storage/engine/Database.h"
+#include "storage/engine/JetDate.h"
 
 #include <QFile>
 #include <QTemporaryDir>

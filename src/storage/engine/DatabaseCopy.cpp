@@ -1,7 +1,7 @@
-#include "storage/DatabaseCopy.h"
+#include "storage/engine/DatabaseCopy.h"
 
-#include "storage/Database.h"
 #include "storage/StorageLog.h"
+#include "storage/engine/Database.h"
 
 #include <QFile>
 #include <QFileInfo>

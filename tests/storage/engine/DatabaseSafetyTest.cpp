@@ -1,6 +1,6 @@
 // The engine never garbles or silently loses a value: column ranges and
 // lengths, exact texts, failed commits, damaged files, plain SQLite files.
-#include "storage/Database.h"
+#include "storage/engine/Database.h"
 #include "support/TestDataFolder.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/JetTokens.h"
-#include "storage/JetTranslator.h"
+#include "storage/engine/JetTokens.h"
+#include "storage/engine/JetTranslator.h"
 
 #include <QList>
 

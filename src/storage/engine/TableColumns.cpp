@@ -1,7 +1,7 @@
-#include "storage/TableColumns.h"
+#include "storage/engine/TableColumns.h"
 
 #include "storage/SqlQuoting.h"
-#include "storage/Statement.h"
+#include "storage/engine/Statement.h"
 
 #include <sqlite3.h>
 

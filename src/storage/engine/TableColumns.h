@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/JetTranslator.h"
+#include "storage/engine/JetTranslator.h"
 
 #include <QHash>
 #include <QStringList>
