@@ -1,7 +1,10 @@
 #include "common/RecordList.h"
 
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QTreeView>
+
+#include <algorithm>
 
 void SetUpRecordList(QTreeView* list)
 {
@@ -28,4 +31,21 @@ void SelectRecordRow(QAbstractItemView* list, int row, int column)
     const QModelIndex index = list->model()->index(row, column);
     list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list->scrollTo(index);
+}
+
+RecordListKey ReadRecordListKey(QAbstractItemView* list, const QKeyEvent& event, int column)
+{
+    switch (event.key()) {
+    case Qt::Key_Delete: return RecordListKey::Delete;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return RecordListKey::Work;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (SelectedRecordRow(list) < 0 && list->model()->rowCount() > 0) {
+            SelectRecordRow(list, std::max(0, list->currentIndex().row()), column);
+            return RecordListKey::Taken;
+        }
+        return RecordListKey::Other;
+    default: return RecordListKey::Other;
+    }
 }

@@ -279,20 +279,11 @@ void CustomersWindow::OpenOrdersOfCustomer()
 bool CustomersWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Delete: DeleteSelected(); return true;
-        // Enter works the row as a double click does.
-        case Qt::Key_Return:
-        case Qt::Key_Enter: OpenChangeDialog(); return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            // The first arrow picks a row to work on: the current one, else the first.
-            if (selectedRow() < 0 && m_list->model()->rowCount() > 0) {
-                SelectRow(std::max(0, m_list->currentIndex().row()));
-                return true;
-            }
-            break;
-        default: break;
+        switch (ReadRecordListKey(m_list, *static_cast<QKeyEvent*>(event), CustomersModel::Telephone)) {
+        case RecordListKey::Delete: DeleteSelected(); return true;
+        case RecordListKey::Work: OpenChangeDialog(); return true;
+        case RecordListKey::Taken: return true;
+        case RecordListKey::Other: break;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -207,20 +207,11 @@ void HistoryWindow::TurnPage(PageNavigation::Command command)
 bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Delete: DeleteSelected(); return true;
-        // Enter works the row as a double click does.
-        case Qt::Key_Return:
-        case Qt::Key_Enter: ReopenSelected(); return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            // The first arrow picks a row to work on: the current one, else the first.
-            if (selectedRow() < 0 && m_list->model()->rowCount() > 0) {
-                selectRow(std::max(0, m_list->currentIndex().row()));
-                return true;
-            }
-            break;
-        default: break;
+        switch (ReadRecordListKey(m_list, *static_cast<QKeyEvent*>(event), HistoryListing::ColNumber)) {
+        case RecordListKey::Delete: DeleteSelected(); return true;
+        case RecordListKey::Work: ReopenSelected(); return true;
+        case RecordListKey::Taken: return true;
+        case RecordListKey::Other: break;
         }
     }
     return QDialog::eventFilter(watched, event);
