@@ -1,9 +1,11 @@
 #include "common/Dialogs.h"
 #include "common/TypeAhead.h"
+#include "common/WindowPlacement.h"
 
 #include <QDoubleValidator>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,10 +73,18 @@ public:
         if (buttons == DialogButtons::YesNo) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(defaultButton == DialogAnswer::No ? QMessageBox::No : QMessageBox::Yes);
-            return box.exec() == QMessageBox::Yes ? DialogAnswer::Yes : DialogAnswer::No;
+        } else {
+            box.setStandardButtons(QMessageBox::Ok);
         }
-        box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
+        // A message box fixes its own size from its layout as it is shown, and
+        // builds that layout anew whenever a part is set: a spacer as wide as
+        // the title, added last, keeps a short text from cutting the title.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(WindowPlacement::TitleWidth(&box), 0, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        const int answer = box.exec();
+        if (buttons == DialogButtons::YesNo)
+            return answer == QMessageBox::Yes ? DialogAnswer::Yes : DialogAnswer::No;
         return DialogAnswer::Ok;
     }
 
