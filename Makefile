@@ -45,14 +45,15 @@ deb: deps
 	cd $(BUILD) && cpack -G DEB
 
 # The benchmarks are compiled with the tests so that they cannot rot; they run
-# only with `make bench`. After the normal build's tests, the whole suite runs
-# again on the sanitizer build, then every fuzz target replays its corpus and
-# fuzzes for FUZZ_SECONDS from a fixed seed, so a run is repeatable.
+# only with `make bench`. After the normal build's tests, every fuzz target
+# replays its corpus and fuzzes for FUZZ_SECONDS from a fixed seed, so a run
+# is repeatable; then the whole suite runs again on the sanitizer build, last,
+# so the run ends on the test runner's summary.
 test: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory test-sanitizers
 	$(MAKE) --no-print-directory fuzz-check
+	$(MAKE) --no-print-directory test-sanitizers
 
 # One clang build with AddressSanitizer and UndefinedBehaviorSanitizer serves
 # both the tests and the fuzz targets. Any report, a leak at exit included,
