@@ -17,10 +17,10 @@ PageNavigation::PageNavigation(QWidget* window, const QList<QLabel*>& labels, st
         label->installEventFilter(this);
     }
     const std::pair<QKeyCombination, Command> keys[] = {
-        {Qt::CTRL | Qt::Key_Home, First},
-        {Qt::CTRL | Qt::Key_PageUp, Previous},
-        {Qt::CTRL | Qt::Key_PageDown, Next},
-        {Qt::CTRL | Qt::Key_End, Last},
+        {Qt::CTRL | Qt::Key_Home, PageTurn::First},
+        {Qt::CTRL | Qt::Key_PageUp, PageTurn::Previous},
+        {Qt::CTRL | Qt::Key_PageDown, PageTurn::Next},
+        {Qt::CTRL | Qt::Key_End, PageTurn::Last},
     };
     for (const auto& [key, command] : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key), window);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/PageTurn.h"
+
 #include <QList>
 #include <QObject>
 #include <functional>
@@ -15,7 +17,7 @@ class QWidget;
 class PageNavigation : public QObject {
     Q_OBJECT
 public:
-    enum Command { First, Previous, Next, Last, Refresh };
+    using Command = PageTurn;
 
     PageNavigation(QWidget* window, const QList<QLabel*>& labels, std::function<void(Command)> run);
 

@@ -88,15 +88,7 @@ CustomersWindow::CustomersWindow(Database& db, QWidget* parent, OpenOrders openO
         navigation->addWidget(label);
     }
     new PageNavigation(this, m_navigation, [this](PageNavigation::Command command) {
-        Page([command](PagedListing& p) {
-            switch (command) {
-            case PageNavigation::First: p.First(); break;
-            case PageNavigation::Previous: p.Previous(); break;
-            case PageNavigation::Next: p.Next(); break;
-            case PageNavigation::Last: p.Last(); break;
-            case PageNavigation::Refresh: p.Refresh(); break;
-            }
-        });
+        Page([command](PagedListing& p) { p.Turn(command); });
     });
     navigation->addStretch();
     m_currentPage->setObjectName(QStringLiteral("透明标签_当前页位置"));

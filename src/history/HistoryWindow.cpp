@@ -192,14 +192,7 @@ void HistoryWindow::ShowListing()
 
 void HistoryWindow::TurnPage(PageNavigation::Command command)
 {
-    PagedListing& paging = m_listing.paging();
-    switch (command) {
-    case PageNavigation::First: paging.First(); break;
-    case PageNavigation::Previous: paging.Previous(); break;
-    case PageNavigation::Next: paging.Next(); break;
-    case PageNavigation::Last: paging.Last(); break;
-    case PageNavigation::Refresh: paging.Refresh(); break;
-    }
+    m_listing.paging().Turn(command);
     ShowListing();
     m_list->clearSelection();
 }

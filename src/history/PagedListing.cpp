@@ -64,6 +64,17 @@ void PagedListing::Last()
 
 void PagedListing::Refresh() { LoadPage(m_current); }
 
+void PagedListing::Turn(PageTurn turn)
+{
+    switch (turn) {
+    case PageTurn::First: First(); break;
+    case PageTurn::Previous: Previous(); break;
+    case PageTurn::Next: Next(); break;
+    case PageTurn::Last: Last(); break;
+    case PageTurn::Refresh: Refresh(); break;
+    }
+}
+
 QString PagedListing::JumpTo(const QString& boxText)
 {
     int page = textToInt(boxText);

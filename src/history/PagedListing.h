@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/PageTurn.h"
+
 #include <QString>
 #include <optional>
 
@@ -51,6 +53,8 @@ public:
     void Next();
     void Last();
     void Refresh();
+    // One of the five above, as the page labels and keys ask.
+    void Turn(PageTurn turn);
     // "跳到": the integer value of the box text (not a number counts as 0);
     // returns the text the box shows afterwards.
     QString JumpTo(const QString& boxText);

@@ -151,8 +151,7 @@ void Database::configure()
 {
     sqlite3_busy_timeout(m_db, 2000);
     sqlite3_extended_result_codes(m_db, 1);
-    // "name" is always a name: a missing column must fail, not read as a text
-    // (the start-up probes a column with "Select [备注] from [存单]").
+    // "name" is always a name: a missing column must fail, not read as a text.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // The schema holds nothing but tables and plain indexes.
