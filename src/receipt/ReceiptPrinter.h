@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class ReceiptSurface;
 
 // The receipt printer as PrintReceipt uses it: each job is drawn in 0.1 mm
@@ -20,4 +22,15 @@ public:
     virtual ReceiptSurface& page() = 0;
     // Finishes the last page and hands the job to the printer.
     virtual void endJob() = 0;
+
+    // How the jobs handed over so far fared: printed, or why not.
+    struct Delivery {
+        bool printed = true;
+        QString failure;
+    };
+    // Runs `done` once every job ended so far has reached the paper, or has
+    // failed. A print queue takes the job at once; a printer that is sent to
+    // directly answers later, from the window's thread, once the last byte is
+    // accepted and its status is clean.
+    virtual void whenDelivered(const std::function<void(const Delivery&)>& done) { done({}); }
 };
