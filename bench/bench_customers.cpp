@@ -3,8 +3,8 @@
 #include "BenchSupport.h"
 #include "CustomerGenerator.h"
 
-#include "customers/CustomerSearch.h"
 #include "customers/CustomersWindow.h"
+#include "storage/CustomerFilter.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,12 +17,13 @@ constexpr int kCustomers = 1000000;
 
 struct CustomersSetup {
     BenchDataFolder data;
+    CustomerFilter searchFilter;
     std::unique_ptr<CustomersWindow> window;
 
     CustomersSetup()
     {
         GenerateCustomers(data, kCustomers);
-        window = std::make_unique<CustomersWindow>(data.db, nullptr, [](QWidget*, const QString&) {});
+        window = std::make_unique<CustomersWindow>(data.db, searchFilter, nullptr, [](QWidget*, const QString&) {});
         window->show();
         QCoreApplication::processEvents();
     }
@@ -53,7 +54,7 @@ CustomersSetup& setup()
 void BM_CustomerPage(benchmark::State& state)
 {
     CustomersSetup& s = setup();
-    ClearCustomerSearch();
+    s.searchFilter = CustomerFilter{};
     for (auto _ : state)
         s.jumpTo(int(state.range(0)));
 }
@@ -64,7 +65,7 @@ void BM_SearchByTelephone(benchmark::State& state)
     CustomersSetup& s = setup();
     for (auto _ : state)
         s.search(QStringLiteral("13000765432"));
-    ClearCustomerSearch();
+    s.searchFilter = CustomerFilter{};
 }
 BENCHMARK(BM_SearchByTelephone)->Unit(benchmark::kMillisecond);
 
@@ -73,7 +74,7 @@ void BM_SearchByName(benchmark::State& state)
     CustomersSetup& s = setup();
     for (auto _ : state)
         s.search(QStringLiteral("客户4321"));
-    ClearCustomerSearch();
+    s.searchFilter = CustomerFilter{};
 }
 BENCHMARK(BM_SearchByName)->Unit(benchmark::kMillisecond);
 
@@ -81,9 +82,9 @@ BENCHMARK(BM_SearchByName)->Unit(benchmark::kMillisecond);
 void BM_OpenCustomersWindow(benchmark::State& state)
 {
     CustomersSetup& s = setup();
-    ClearCustomerSearch();
+    s.searchFilter = CustomerFilter{};
     for (auto _ : state) {
-        CustomersWindow window(s.data.db, nullptr, [](QWidget*, const QString&) {});
+        CustomersWindow window(s.data.db, s.searchFilter, nullptr, [](QWidget*, const QString&) {});
         window.show();
         QCoreApplication::processEvents();
     }

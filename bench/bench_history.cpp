@@ -87,9 +87,9 @@ void BM_Navigate(benchmark::State& state)
 void BM_Filter(benchmark::State& state)
 {
     HistoryListing listing(Data().db);
-    const HistoryFilter filters[] = {
-        HistoryFilter::Day(QDate(2023, 6, 15)), HistoryFilter::Period(QDate(2023, 6, 1), QDate(2023, 6, 30)),
-        HistoryFilter::Customer(QStringLiteral("13810004321")), HistoryFilter::Delivery()};
+    const HistoryBrowsing filters[] = {
+        HistoryBrowsing::Day(QDate(2023, 6, 15)), HistoryBrowsing::Period(QDate(2023, 6, 1), QDate(2023, 6, 30)),
+        HistoryBrowsing::Customer(QStringLiteral("13810004321")), HistoryBrowsing::Delivery()};
     for (auto _ : state)
         listing.ApplyFilter(filters[state.range(0)]);
     state.counters["orders"] = listing.paging().rowCount();
@@ -123,7 +123,7 @@ void BM_ExportAll(benchmark::State& state)
     const QString path = data.dir.filePath(QStringLiteral("导出.csv"));
     state.counters["rss_before_mb"] = static_cast<double>(peakRssMb());
     for (auto _ : state) {
-        const ExportResult result = ExportOrders(data.db, QString(), listing.browsingLabel(), listing.statusTexts(),
+        const ExportResult result = ExportOrders(data.db, HistoryFilter::All(), listing.browsingLabel(), listing.statusTexts(),
                                                  path, {});
         if (result.kind != ExportResult::Done)
             state.SkipWithError("export failed");

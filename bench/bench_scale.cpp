@@ -36,7 +36,7 @@ Database& orders()
 // The history list's paging over the store, as the window pages.
 class StorePages final : public PagedListing::Source {
 public:
-    StorePages(OrderStore& store, const QString& filter) : m_store(store), m_filter(filter) {}
+    StorePages(OrderStore& store, const HistoryFilter& filter) : m_store(store), m_filter(filter) {}
     std::optional<int> CountRows() override { return m_store.CountHistory(m_filter).value_or(OrderStore::HistoryTotals{}).count; }
     bool FetchPage(int upper, int take, int count) override
     {
@@ -48,13 +48,13 @@ public:
 
 private:
     OrderStore& m_store;
-    QString m_filter;
+    HistoryFilter m_filter;
 };
 
 // One history page load: the count and sums, then the first, middle or last
 // page. A load counts afresh (opening the window, a new filter); a jump keeps
 // the count the list already has (paging while nothing changed).
-void historyPage(benchmark::State& state, const QString& filter, int whichPage, bool jump)
+void historyPage(benchmark::State& state, const HistoryFilter& filter, int whichPage, bool jump)
 {
     const int count = OrderStore(orders()).CountHistory(filter).value_or(OrderStore::HistoryTotals{}).count;
     const int middle = (PagedListing::PageCountFor(count) + 1) / 2;
@@ -81,12 +81,12 @@ const char* const pageNames[] = {"first", "middle", "last"};
 
 void registerHistory()
 {
-    const std::pair<const char*, QString> filters[] = {
-        {"all", QString()},
-        {"day", u8(" and 时间>cdate('2022年6月15日') and 时间<=cdate('2022年6月16日')")},
-        {"customer", u8(" and 电话 = '13810012345'")},
-        {"delivery", u8(" and 地址 <> ''")},
-        {"sevenYears", u8(" and 时间>cdate('2019年1月1日') and 时间<=cdate('2026年1月1日')")},
+    const std::pair<const char*, HistoryFilter> filters[] = {
+        {"all", HistoryFilter::All()},
+        {"day", HistoryFilter::Period(QDate(2022, 6, 15), QDate(2022, 6, 15))},
+        {"customer", HistoryFilter::Customer(QStringLiteral("13810012345"))},
+        {"delivery", HistoryFilter::Deliveries()},
+        {"sevenYears", HistoryFilter::Period(QDate(2019, 1, 1), QDate(2025, 12, 31))},
     };
     for (const bool jump : {false, true})
         for (const auto& [name, filter] : filters)

@@ -1,11 +1,10 @@
 #include "customers/CustomerListing.h"
 
-#include "customers/CustomerSearch.h"
 #include "customers/CustomersModel.h"
 #include "storage/engine/Database.h"
 
-CustomerListing::CustomerListing(Database& db, CustomersModel& model)
-    : m_store(db), m_model(model), m_paging(*this), m_db(db)
+CustomerListing::CustomerListing(Database& db, const CustomerFilter& search, CustomersModel& model)
+    : m_store(db), m_search(search), m_model(model), m_paging(*this), m_db(db)
 {
 }
 
@@ -17,7 +16,7 @@ void CustomerListing::NoteReadFailure()
 
 std::optional<int> CustomerListing::CountRows()
 {
-    const std::optional<int> count = m_store.CountCustomers(CustomerSearchFragment());
+    const std::optional<int> count = m_store.CountCustomers(m_search);
     if (!count)
         NoteReadFailure();
     return count;
@@ -25,7 +24,7 @@ std::optional<int> CustomerListing::CountRows()
 
 bool CustomerListing::FetchPage(int upper, int take, int count)
 {
-    std::optional<QVector<CustomerStore::Row>> page = m_store.ReadCustomerPage(CustomerSearchFragment(), upper, take, count);
+    std::optional<QVector<CustomerStore::Row>> page = m_store.ReadCustomerPage(m_search, upper, take, count);
     if (!page) {
         NoteReadFailure();
         return false;

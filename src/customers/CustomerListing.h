@@ -6,11 +6,12 @@
 class Database;
 class CustomersModel;
 
-// The customer window's pages: PagedListing on table 客户 with the search
-// fragment, filling the list model and the count text.
+// The customer window's pages: PagedListing on table 客户 with the search,
+// filling the list model and the count text.
 class CustomerListing : public PagedListing::Source {
 public:
-    CustomerListing(Database& db, CustomersModel& model);
+    // `search` is read at every page load.
+    CustomerListing(Database& db, const CustomerFilter& search, CustomersModel& model);
 
     PagedListing& paging() { return m_paging; }
     // "共有客户数据:N条" as the last page load wrote it.
@@ -27,6 +28,7 @@ private:
     void NoteReadFailure();
 
     CustomerStore m_store;
+    const CustomerFilter& m_search;
     CustomersModel& m_model;
     PagedListing m_paging;
     Database& m_db;

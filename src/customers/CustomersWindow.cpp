@@ -1,12 +1,11 @@
 #include "customers/CustomersWindow.h"
 
-#include "common/PageNavigation.h"
 #include "common/RecordList.h"
 #include "common/Dialogs.h"
 #include "customers/CustomerDialog.h"
 #include "customers/CustomerListing.h"
-#include "customers/CustomerSearch.h"
 #include "customers/CustomersModel.h"
+#include "history/PageStrip.h"
 #include "storage/CustomerStore.h"
 #include "storage/engine/Database.h"
 
@@ -34,12 +33,13 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 
 } // namespace
 
-CustomersWindow::CustomersWindow(Database& db, QWidget* parent, OpenOrders openOrders)
-    : QDialog(parent), m_db(db), m_openOrders(std::move(openOrders)), m_model(new CustomersModel(this)),
-      m_listing(std::make_unique<CustomerListing>(db, *m_model)), m_list(new QTreeView(this)),
-      m_search(new QLineEdit(this)), m_jumpBox(new QLineEdit(this)), m_currentPage(new QLabel(this)),
-      m_pageCount(new QLabel(this)), m_countPane(new QLabel(this)), m_status(new QStatusBar(this)),
-      m_popup(new QMenu(this))
+CustomersWindow::CustomersWindow(Database& db, CustomerFilter& customerSearch, QWidget* parent,
+                                 OpenOrders openOrders)
+    : QDialog(parent), m_db(db), m_searchFilter(customerSearch), m_openOrders(std::move(openOrders)),
+      m_model(new CustomersModel(this)), m_listing(std::make_unique<CustomerListing>(db, customerSearch, *m_model)),
+      m_list(new QTreeView(this)), m_search(new QLineEdit(this)),
+      m_pages(new PageStrip(m_listing->paging(), this)), m_countPane(new QLabel(this)),
+      m_status(new QStatusBar(this)), m_popup(new QMenu(this))
 {
     setObjectName(QStringLiteral("客户设置"));
     setWindowTitle(QStringLiteral("客户设置"));
@@ -79,31 +79,7 @@ CustomersWindow::CustomersWindow(Database& db, QWidget* parent, OpenOrders openO
             m_popup->popup(m_list->viewport()->mapToGlobal(at));
     });
 
-    auto* navigation = new QHBoxLayout;
-    const char16_t* const captions[] = {u"回首页", u"上一页", u"下一页", u"到尾页", u"刷新"};
-    for (int i = 0; i < 5; ++i) {
-        auto* label = new QLabel(QString::fromUtf16(captions[i]), this);
-        label->setObjectName(QStringLiteral("透明标签") + QString::number(i + 1));
-        m_navigation.append(label);
-        navigation->addWidget(label);
-    }
-    new PageNavigation(this, m_navigation, [this](PageNavigation::Command command) {
-        Page([command](PagedListing& p) { p.Turn(command); });
-    });
-    navigation->addStretch();
-    m_currentPage->setObjectName(QStringLiteral("透明标签_当前页位置"));
-    m_pageCount->setObjectName(QStringLiteral("透明标签_总页数"));
-    navigation->addWidget(m_currentPage);
-    navigation->addWidget(m_pageCount);
-    QPushButton* jump = makeButton(this, QStringLiteral("跳到_"), QStringLiteral("跳到"));
-    m_jumpBox->setObjectName(QStringLiteral("编辑框1"));
-    m_jumpBox->setFixedWidth(48);
-    connect(jump, &QPushButton::clicked, this,
-            [this] { Page([this](PagedListing& p) { m_jumpBox->setText(p.JumpTo(m_jumpBox->text())); }); });
-    connect(m_jumpBox, &QLineEdit::returnPressed, jump, &QPushButton::click);
-    navigation->addWidget(jump);
-    navigation->addWidget(m_jumpBox);
-    navigation->addWidget(new QLabel(QStringLiteral("页"), this));
+    connect(m_pages, &PageStrip::turned, this, &CustomersWindow::ShowPageLoad);
 
     QPushButton* remove = makeButton(this, QStringLiteral("按钮2"), QStringLiteral("删除"));
     QPushButton* change = makeButton(this, QStringLiteral("按钮3"), QStringLiteral("修改"));
@@ -130,15 +106,14 @@ CustomersWindow::CustomersWindow(Database& db, QWidget* parent, OpenOrders openO
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(searchRow);
     layout->addWidget(m_list, 1);
-    layout->addLayout(navigation);
+    layout->addWidget(m_pages);
     layout->addLayout(buttons);
     layout->addWidget(m_status);
 
     // Tab walks the window as it reads: search, list, pages, buttons.
     QList<QWidget*> tabOrder = {m_search, search, all, m_list};
-    for (QLabel* label : m_navigation)
-        tabOrder.append(label);
-    tabOrder += {m_jumpBox, jump, remove, change, add};
+    tabOrder += m_pages->tabChain();
+    tabOrder += {remove, change, add};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -153,18 +128,16 @@ template <typename Command>
 void CustomersWindow::Page(Command command)
 {
     command(m_listing->paging());
-    ShowPageState();
+    ShowPageLoad();
+}
+
+void CustomersWindow::ShowPageLoad()
+{
+    m_countPane->setText(m_listing->countText());
+    m_pages->ShowPages();
     const QString failure = m_listing->takeReadFailure();
     if (!failure.isEmpty())
         showMessage(this, failure, DialogIcon::Warning);
-}
-
-void CustomersWindow::ShowPageState()
-{
-    const PagedListing& paging = m_listing->paging();
-    m_countPane->setText(m_listing->countText());
-    m_currentPage->setText(paging.currentPageText());
-    m_pageCount->setText(paging.pageCountText());
 }
 
 void CustomersWindow::ReloadCurrentPage()
@@ -195,7 +168,7 @@ void CustomersWindow::Search()
                     QStringLiteral("提示"));
         return;
     }
-    SearchCustomers(text);
+    m_searchFilter = CustomerFilter{text};
     int first = 1;
     Page([&first](PagedListing& p) { p.Load(first); });
 }
@@ -203,7 +176,7 @@ void CustomersWindow::Search()
 void CustomersWindow::BrowseAll()
 {
     m_search->clear();
-    ClearCustomerSearch();
+    m_searchFilter = CustomerFilter{};
     int first = 1;
     Page([&first](PagedListing& p) { p.Load(first); });
 }
@@ -281,8 +254,8 @@ bool CustomersWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void OpenCustomersWindow(Database& db, QWidget* parent, CustomersWindow::OpenOrders openOrders)
+void OpenCustomersWindow(Database& db, CustomerFilter& search, QWidget* parent, CustomersWindow::OpenOrders openOrders)
 {
-    CustomersWindow window(db, parent, std::move(openOrders));
+    CustomersWindow window(db, search, parent, std::move(openOrders));
     window.exec();
 }

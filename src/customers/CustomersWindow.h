@@ -7,6 +7,8 @@
 class CustomerListing;
 class CustomersModel;
 class Database;
+class PageStrip;
+struct CustomerFilter;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -22,7 +24,10 @@ public:
     // Opens the order history of one customer, owned by this window.
     using OpenOrders = std::function<void(QWidget* owner, const QString& telephone)>;
 
-    CustomersWindow(Database& db, QWidget* parent, OpenOrders openOrders);
+    // `search` is the customer search, which outlives the window: it is
+    // changed only by "查找" and "浏览所有客户", so reopening the window lists
+    // the last search's result.
+    CustomersWindow(Database& db, CustomerFilter& search, QWidget* parent, OpenOrders openOrders);
     ~CustomersWindow() override;
 
     CustomersModel& model() { return *m_model; }
@@ -46,24 +51,24 @@ private:
     // Runs a page command of the listing and shows its outcome.
     template <typename Command>
     void Page(Command command);
-    void ShowPageState();
+    // The count and the page labels as the last page load left them, and
+    // why its read failed, told once.
+    void ShowPageLoad();
     void ReloadCurrentPage();
     void ShowChanged(const CustomerInput& input);
 
     Database& m_db;
+    CustomerFilter& m_searchFilter;
     OpenOrders m_openOrders;
     CustomersModel* m_model;
     std::unique_ptr<CustomerListing> m_listing;
     QTreeView* m_list;
     QLineEdit* m_search;
-    QLineEdit* m_jumpBox;
-    QLabel* m_currentPage;
-    QLabel* m_pageCount;
+    PageStrip* m_pages;
     QLabel* m_countPane;
     QStatusBar* m_status;
     QMenu* m_popup;
-    QList<QLabel*> m_navigation;
 };
 
 // Opens 客户设置 modally and returns once it has closed.
-void OpenCustomersWindow(Database& db, QWidget* parent, CustomersWindow::OpenOrders openOrders);
+void OpenCustomersWindow(Database& db, CustomerFilter& search, QWidget* parent, CustomersWindow::OpenOrders openOrders);

@@ -143,7 +143,7 @@ QString SummaryStatus(const QString& text)
     return half;
 }
 
-ExportResult ExportOrders(Database& db, const QString& filter, const QString& label,
+ExportResult ExportOrders(Database& db, const HistoryFilter& filter, const QString& label,
                           const QStringList& statusTexts, const QString& path,
                           const std::function<bool(int orders)>& progress)
 {

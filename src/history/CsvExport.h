@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/HistoryFilter.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,6 +40,6 @@ QString WriteFailureReason(int error);
 // reported as "无法写入 " + the file + "（" + the cause + "）". `progress` is
 // told the orders written so far, now and then, and cancels the export by
 // returning false; it may be empty.
-ExportResult ExportOrders(Database& db, const QString& filter, const QString& label,
+ExportResult ExportOrders(Database& db, const HistoryFilter& filter, const QString& label,
                           const QStringList& statusTexts, const QString& path,
                           const std::function<bool(int orders)>& progress);

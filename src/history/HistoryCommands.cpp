@@ -14,18 +14,18 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
-void HistoryWindow::ShowAllOrders() { m_listing.ApplyFilter(HistoryFilter::All()); }
+void HistoryWindow::ShowAllOrders() { m_listing.ApplyFilter(HistoryBrowsing::All()); }
 
 void HistoryWindow::FilterByDay()
 {
     if (const auto day = AskHistoryDay(this))
-        m_listing.ApplyFilter(HistoryFilter::Day(*day));
+        m_listing.ApplyFilter(HistoryBrowsing::Day(*day));
 }
 
 void HistoryWindow::FilterByPeriod()
 {
     if (const auto period = AskHistoryPeriod(this))
-        m_listing.ApplyFilter(HistoryFilter::Period(period->first, period->second));
+        m_listing.ApplyFilter(HistoryBrowsing::Period(period->first, period->second));
 }
 
 void HistoryWindow::FilterByCustomer()
@@ -33,7 +33,7 @@ void HistoryWindow::FilterByCustomer()
     const std::optional<QString> telephone = Dialogs::current().prompt(
         this, QStringLiteral("浏览客户数据"), QStringLiteral("请输入客户电话：按 Esc键 取消查询。"), QString(), false);
     if (telephone && !telephone->isEmpty())
-        m_listing.ApplyFilter(HistoryFilter::Customer(*telephone));
+        m_listing.ApplyFilter(HistoryBrowsing::Customer(*telephone));
 }
 
 bool HistoryWindow::PrepareContextMenu()
@@ -50,7 +50,7 @@ void HistoryWindow::ShowSelectedCustomer()
 {
     const QString telephone = m_listing.cell(selectedRow(), HistoryListing::ColTelephone);
     if (!telephone.isEmpty())
-        m_listing.ApplyFilter(HistoryFilter::Customer(telephone));
+        m_listing.ApplyFilter(HistoryBrowsing::Customer(telephone));
 }
 
 void HistoryWindow::DeleteSelected()
@@ -136,7 +136,7 @@ void HistoryWindow::ExportOrders()
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     const ExportResult result = ::ExportOrders(
-        m_form.database(), m_listing.filter().fragment, m_listing.browsingLabel(), m_listing.statusTexts(), path,
+        m_form.database(), m_listing.filter(), m_listing.browsingLabel(), m_listing.statusTexts(), path,
         [&progress](int orders) {
             progress.setValue(qMin(orders, progress.maximum()));
             return !progress.wasCanceled();

@@ -22,16 +22,16 @@ void HistoryListing::Load(int& requested)
 
 void HistoryListing::LoadPage(int page) { Load(page); }
 
-void HistoryListing::ApplyFilter(const HistoryFilter& filter)
+void HistoryListing::ApplyFilter(const HistoryBrowsing& browsing)
 {
     // A filter whose orders cannot be read is not the one the list shows.
-    const HistoryFilter shown = m_filter;
-    m_filter = filter;
+    const HistoryBrowsing shown = m_browsing;
+    m_browsing = browsing;
     m_readFailed = false;
     int page = 1;
     m_paging.Load(page);
     if (m_readFailed)
-        m_filter = shown;
+        m_browsing = shown;
     emit changed();
 }
 
@@ -50,9 +50,9 @@ void HistoryListing::ReportReadFailure()
 
 std::optional<int> HistoryListing::CountRows()
 {
-    if (m_filter.isEmpty())
-        m_filter.label = kBrowsingAll;
-    const std::optional<OrderStore::HistoryTotals> totals = m_store.CountHistory(m_filter.fragment);
+    if (m_browsing.filter.isAll())
+        m_browsing.label = kBrowsingAll;
+    const std::optional<OrderStore::HistoryTotals> totals = m_store.CountHistory(m_browsing.filter);
     if (!totals) {
         ReportReadFailure();
         return std::nullopt;
@@ -64,7 +64,7 @@ std::optional<int> HistoryListing::CountRows()
 
 bool HistoryListing::FetchPage(int upper, int take, int count)
 {
-    std::optional<QVector<OrderStore::HistoryRow>> page = m_store.ReadHistoryPage(m_filter.fragment, upper, take, count);
+    std::optional<QVector<OrderStore::HistoryRow>> page = m_store.ReadHistoryPage(m_browsing.filter, upper, take, count);
     if (!page) {
         ReportReadFailure();
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/HistoryFilter.h"
+#include "history/HistoryBrowsing.h"
 #include "history/PagedListing.h"
 #include "storage/OrderStore.h"
 
@@ -22,9 +22,9 @@ public:
 
     QStandardItemModel& rows() { return m_rows; }
     PagedListing& paging() { return m_paging; }
-    const HistoryFilter& filter() const { return m_filter; }
+    const HistoryFilter& filter() const { return m_browsing.filter; }
     // 透明标签7: what is being browsed.
-    QString browsingLabel() const { return m_filter.label; }
+    QString browsingLabel() const { return m_browsing.label; }
     // The three panes of 状态条1: count, 合计 total, 实付 total.
     QStringList statusTexts() const { return m_status; }
 
@@ -32,9 +32,9 @@ public:
     void Load(int& requested);
     void LoadPage(int page);
     // Sets the filter, loads page 1 and then shows the filter's label.
-    void ApplyFilter(const HistoryFilter& filter);
+    void ApplyFilter(const HistoryBrowsing& browsing);
     // The filter as the window opens or closes: nothing without loading.
-    void ResetFilter() { m_filter = HistoryFilter::All(); }
+    void ResetFilter() { m_browsing = HistoryBrowsing::All(); }
 
     // A listed row's cell; empty for a row that is not there.
     QString cell(int row, Column column) const;
@@ -55,7 +55,7 @@ private:
 
     OrderStore m_store;
     PagedListing m_paging;
-    HistoryFilter m_filter = HistoryFilter::All();
+    HistoryBrowsing m_browsing = HistoryBrowsing::All();
     QStandardItemModel m_rows;
     QStringList m_status;
     QVector<OrderStore::HistoryRow> m_page; // fetched, not yet shown

@@ -1,8 +1,8 @@
 #include "history/HistoryWindow.h"
 
 #include "common/Dialogs.h"
-#include "common/PageNavigation.h"
 #include "common/RecordList.h"
+#include "history/PageStrip.h"
 #include "order/OrderForm.h"
 
 #include <QAction>
@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -24,9 +23,6 @@ const QSize kWindowSize(820, 560);
 
 // Column widths of 超级列表框2 as the goods-trade set-up leaves them.
 const int kColumnWidths[HistoryListing::ColumnCount] = {0, 50, 160, 50, 50, 0, 100, 70, 250};
-
-const char* const kNavigationNames[5] = {"透明标签1", "透明标签2", "透明标签3", "透明标签4", "透明标签5"};
-const char* const kNavigationCaptions[5] = {"回首页", "上一页", "下一页", "到尾页", "刷新"};
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
 {
@@ -62,7 +58,7 @@ HistoryWindow::HistoryWindow(OrderForm& form, QWidget* owner, bool fromCustomer,
     m_showAll->setEnabled(!fromCustomer);
     if (fromCustomer && !telephone.isEmpty()) {
         setWindowTitle(telephone + QStringLiteral(" 的历史订单"));
-        m_listing.ApplyFilter(HistoryFilter::Customer(telephone));
+        m_listing.ApplyFilter(HistoryBrowsing::Customer(telephone));
     } else {
         m_listing.LoadPage(1);
     }
@@ -103,29 +99,12 @@ void HistoryWindow::BuildControls()
     layout->addWidget(m_list, 1);
 
     auto* navigation = new QHBoxLayout;
-    for (int i = 0; i < 5; ++i) {
-        m_navigation[i] = makeLabel(this, kNavigationNames[i], QString::fromUtf8(kNavigationCaptions[i]));
-        navigation->addWidget(m_navigation[i]);
-    }
-    new PageNavigation(this, {std::begin(m_navigation), std::end(m_navigation)},
-                       [this](PageNavigation::Command command) { TurnPage(command); });
-    auto* jump = makeButton(this, "跳到_", QStringLiteral("跳到"));
-    connect(jump, &QPushButton::clicked, this, &HistoryWindow::JumpToPage);
-    m_pageBox = new QLineEdit(this);
-    m_pageBox->setObjectName(QStringLiteral("编辑框1"));
-    m_pageBox->setFixedWidth(48);
-    connect(m_pageBox, &QLineEdit::returnPressed, this, &HistoryWindow::JumpToPage);
-    m_currentPage = makeLabel(this, "透明标签_当前页位置", QString());
-    m_pageCount = makeLabel(this, "透明标签_总页数", QString());
-    navigation->addWidget(jump);
-    navigation->addWidget(m_pageBox);
-    // Tab: the page number first, then its button.
-    setTabOrder(m_navigation[4], m_pageBox);
-    setTabOrder(m_pageBox, jump);
-    navigation->addWidget(new QLabel(QStringLiteral("页"), this));
-    navigation->addStretch(1);
-    navigation->addWidget(m_currentPage);
-    navigation->addWidget(m_pageCount);
+    m_pages = new PageStrip(m_listing.paging(), this);
+    connect(m_pages, &PageStrip::turned, this, [this] {
+        ShowListing();
+        m_list->clearSelection();
+    });
+    navigation->addWidget(m_pages, 1);
     auto* remove = makeButton(this, "按钮2", QStringLiteral("删除"));
     auto* change = makeButton(this, "按钮3", QStringLiteral("修改"));
     auto* save = makeButton(this, "按钮1", QStringLiteral("导出"));
@@ -162,10 +141,10 @@ void HistoryWindow::BuildMenus()
     m_filterMenu->addAction(QStringLiteral("指定客户"), this, &HistoryWindow::FilterByCustomer);
     m_filterMenu->addSeparator();
     m_filterMenu->addAction(QStringLiteral("外卖订单"), this,
-                            [this] { m_listing.ApplyFilter(HistoryFilter::Delivery()); });
+                            [this] { m_listing.ApplyFilter(HistoryBrowsing::Delivery()); });
     QAction* dineInSeparator = m_filterMenu->addSeparator();
     m_dineIn = m_filterMenu->addAction(QStringLiteral("店内用餐"), this,
-                                       [this] { m_listing.ApplyFilter(HistoryFilter::DineIn()); });
+                                       [this] { m_listing.ApplyFilter(HistoryBrowsing::DineIn()); });
     // Goods trade: the dine-in filter is not offered.
     dineInSeparator->setVisible(false);
     m_dineIn->setVisible(false);
@@ -183,18 +162,10 @@ void HistoryWindow::BuildMenus()
 void HistoryWindow::ShowListing()
 {
     m_browsing->setText(m_listing.browsingLabel());
-    m_currentPage->setText(m_listing.paging().currentPageText());
-    m_pageCount->setText(m_listing.paging().pageCountText());
+    m_pages->ShowPages();
     const QStringList panes = m_listing.statusTexts();
     for (int i = 0; i < 3; ++i)
         m_panes[i]->setText(panes.value(i));
-}
-
-void HistoryWindow::TurnPage(PageNavigation::Command command)
-{
-    m_listing.paging().Turn(command);
-    ShowListing();
-    m_list->clearSelection();
 }
 
 bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
@@ -208,12 +179,6 @@ bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void HistoryWindow::JumpToPage()
-{
-    m_pageBox->setText(m_listing.paging().JumpTo(m_pageBox->text()));
-    ShowListing();
 }
 
 int HistoryWindow::selectedRow() const { return SelectedRecordRow(m_list); }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "common/PageNavigation.h"
 #include "history/HistoryListing.h"
 
 #include <QDialog>
 
 class OrderForm;
+class PageStrip;
 class QAction;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -29,7 +28,6 @@ public:
     QMenu* filterMenu() const { return m_filterMenu; }
     QMenu* contextMenu() const { return m_contextMenu; }
     QPushButton* showAllButton() const { return m_showAll; }
-    QLineEdit* pageBox() const { return m_pageBox; }
 
     // The commands of the window.
     void ShowAllOrders();
@@ -40,7 +38,6 @@ public:
     void DeleteSelected();
     void ReopenSelected();
     void ExportOrders();
-    void JumpToPage();
     // Prepares the context menu for the selected row; false with none selected.
     bool PrepareContextMenu();
 
@@ -57,17 +54,13 @@ private:
     void BuildControls();
     void BuildMenus();
     void ShowListing();
-    void TurnPage(PageNavigation::Command command);
 
     OrderForm& m_form;
     HistoryListing m_listing;
     QTreeView* m_list = nullptr;
     QLabel* m_browsing = nullptr;
     QPushButton* m_showAll = nullptr;
-    QLabel* m_navigation[5] = {};
-    QLineEdit* m_pageBox = nullptr;
-    QLabel* m_currentPage = nullptr;
-    QLabel* m_pageCount = nullptr;
+    PageStrip* m_pages = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_panes[3] = {};
     QMenuBar* m_menuBar = nullptr;

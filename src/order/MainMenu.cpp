@@ -96,9 +96,10 @@ MainMenu::MainMenu(OrderForm& form)
     QAction* customers = toolbar->addAction(QStringLiteral("客户设置"));
     customers->setObjectName(QStringLiteral("工具条2_客户设置"));
     connect(customers, &QAction::triggered, this, [this] {
-        OpenCustomersWindow(m_form.database(), &m_form, [this](QWidget* owner, const QString& telephone) {
-            OpenHistoryWindowForCustomer(m_form, owner, telephone);
-        });
+        OpenCustomersWindow(m_form.database(), m_customerSearch, &m_form,
+                            [this](QWidget* owner, const QString& telephone) {
+                                OpenHistoryWindowForCustomer(m_form, owner, telephone);
+                            });
     });
     QAction* items = toolbar->addAction(QStringLiteral("商品设置"));
     items->setObjectName(QStringLiteral("工具条2_商品设置"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/CustomerFilter.h"
+
 #include <QObject>
 
 class OrderForm;
@@ -27,6 +29,9 @@ private:
     void DropDown(QMenu* menu, const QPoint& at);
 
     OrderForm& m_form;
+    // The customer window's search lasts the whole run: reopening the window
+    // lists the last search's result.
+    CustomerFilter m_customerSearch;
     QMenu* m_settingsMenu;
     QMenu* m_helpMenu;
 };

@@ -1,6 +1,7 @@
 #include "storage/CustomerStore.h"
 
 #include "storage/Connection.h"
+#include "storage/FilterConditions.h"
 #include "storage/PageQuery.h"
 #include "storage/SqlQuoting.h"
 
@@ -59,19 +60,19 @@ bool CustomerStore::CountOrder(const QString& telephone, const QString& name,
                         + QStringLiteral(" where 电话 = ") + sqlLiteral(telephone));
 }
 
-std::optional<int> CustomerStore::CountCustomers(const QString& filter)
+std::optional<int> CustomerStore::CountCustomers(const CustomerFilter& filter)
 {
-    if (!m_db.openQuery(QStringLiteral("select count(*) from 客户") + whereFromFilter(filter)))
+    if (!m_db.openQuery(QStringLiteral("select count(*) from 客户") + whereFromFilter(customerCondition(filter))))
         return std::nullopt;
     const int count = m_db.integer(0);
     m_db.closeQuery();
     return count;
 }
 
-std::optional<QVector<CustomerStore::Row>> CustomerStore::ReadCustomerPage(const QString& filter, int upper, int take,
-                                                                          int count)
+std::optional<QVector<CustomerStore::Row>> CustomerStore::ReadCustomerPage(const CustomerFilter& filter, int upper,
+                                                                          int take, int count)
 {
-    const PageStatement page = pageQuery(QStringLiteral("客户"), filter, upper, take, count);
+    const PageStatement page = pageQuery(QStringLiteral("客户"), customerCondition(filter), upper, take, count);
     std::optional<QVector<Row>> rows = ReadRows(page.jet);
     if (rows && !page.newestFirst)
         std::reverse(rows->begin(), rows->end());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/CustomerFilter.h"
+
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -26,8 +28,7 @@ public:
     bool CountOrder(const QString& telephone, const QString& name, const QString& address,
                     const QString& time);
 
-    // The customer window's reads and writes. A filter is empty or the search
-    // fragment beginning with " and".
+    // The customer window's reads and writes.
     struct Row {
         QString id;
         QString telephone;
@@ -37,10 +38,10 @@ public:
     // Every customer in table order; an empty list when the query fails.
     QVector<Row> ReadAllCustomers();
     // The number of customers the filter matches; nothing when the query fails.
-    std::optional<int> CountCustomers(const QString& filter);
+    std::optional<int> CountCustomers(const CustomerFilter& filter);
     // The page of `take` customers ending at row `upper` in ID order of the
     // `count` the filter matches, newest first; nothing when the query fails.
-    std::optional<QVector<Row>> ReadCustomerPage(const QString& filter, int upper, int take, int count);
+    std::optional<QVector<Row>> ReadCustomerPage(const CustomerFilter& filter, int upper, int take, int count);
     // The first customer with exactly this telephone; nothing when none.
     std::optional<NameAndAddress> LookUpCustomer(const QString& telephone);
     bool InsertCustomer(const QString& telephone, const QString& name, const QString& address);

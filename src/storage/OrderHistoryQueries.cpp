@@ -1,19 +1,21 @@
 // OrderStore: the statements of the history window and its CSV export.
 #include "common/Numbers.h"
 #include "storage/Connection.h"
+#include "storage/FilterConditions.h"
 #include "storage/OrderStore.h"
 #include "storage/PageQuery.h"
 
 #include <algorithm>
 
-const OrderStore::CountedHistory* OrderStore::currentCount(const QString& filter, const Connection::DataStamp& stamp)
+const OrderStore::CountedHistory* OrderStore::currentCount(const HistoryFilter& filter,
+                                                          const Connection::DataStamp& stamp)
 {
     if (m_counted && m_counted->filter == filter && m_counted->stamp == stamp)
         return &*m_counted;
     return nullptr;
 }
 
-std::optional<OrderStore::HistoryTotals> OrderStore::CountHistory(const QString& filter)
+std::optional<OrderStore::HistoryTotals> OrderStore::CountHistory(const HistoryFilter& filter)
 {
     // Paging through a million orders counts them once, not on every page.
     const Connection::DataStamp stamp = m_db.dataStamp();
@@ -22,7 +24,8 @@ std::optional<OrderStore::HistoryTotals> OrderStore::CountHistory(const QString&
     // count(*), sum(实付) and sum(合计), with the IDs for the pages; the
     // indexes the count walks hold the ID as round(ID).
     const bool read =
-        m_db.openQuery(QStringLiteral("select id_tally(round(ID),实付,合计) from 存单") + whereFromFilter(filter));
+        m_db.openQuery(QStringLiteral("select id_tally(round(ID),实付,合计) from 存单")
+                                    + whereFromFilter(historyCondition(filter)));
     m_db.closeQuery();
     IdTally tally = m_db.takeIdTally(); // taken also after a failure, which may leave part of one
     if (!read)
@@ -35,8 +38,8 @@ std::optional<OrderStore::HistoryTotals> OrderStore::CountHistory(const QString&
     return totals;
 }
 
-std::optional<QVector<OrderStore::HistoryRow>> OrderStore::ReadHistoryPage(const QString& filter, int upper, int take,
-                                                                          int count)
+std::optional<QVector<OrderStore::HistoryRow>> OrderStore::ReadHistoryPage(const HistoryFilter& filter, int upper,
+                                                                          int take, int count)
 {
     QVector<HistoryRow> rows;
     const auto [first, last] = pageRanks(upper, take, count);
@@ -53,7 +56,7 @@ std::optional<QVector<OrderStore::HistoryRow>> OrderStore::ReadHistoryPage(const
         page.jet = QStringLiteral("select * from 存单 where ID in (") + ids.join(u',')
             + QStringLiteral(") order by [id] desc");
     } else {
-        page = pageQuery(QStringLiteral("存单"), filter, upper, take, count);
+        page = pageQuery(QStringLiteral("存单"), historyCondition(filter), upper, take, count);
     }
     if (!m_db.openQuery(page.jet))
         return std::nullopt;
@@ -88,12 +91,12 @@ bool OrderStore::DeleteOrder(qint64 id)
 
 QString OrderStore::ExportRow::field(int index) const { return m_db.text(index); }
 
-bool OrderStore::ReadExportRows(const QString& filter, const std::function<bool(const ExportRow&)>& row)
+bool OrderStore::ReadExportRows(const HistoryFilter& filter, const std::function<bool(const ExportRow&)>& row)
 {
     if (!m_db.openQuery(QStringLiteral("Select 存单.ID,编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,"
                                        "支付方式,已付,实付,桌号,电话,姓名,地址,备注,菜名,数量,单位,小计 "
                                        "from 存单,存单详单 where 存单详单.存单ID = 存单.ID")
-                        + filter))
+                        + historyCondition(filter)))
         return false;
     const ExportRow current(m_db);
     bool complete = true;

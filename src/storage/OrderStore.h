@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/Connection.h"
+#include "storage/HistoryFilter.h"
 #include "storage/SavedOrder.h"
 
 #include <QDate>
@@ -55,14 +56,14 @@ public:
     };
     DayTotals ReadDayTotals(const QDate& day);
 
-    // The history list; `filter` is empty or a fragment beginning with " and".
+    // The history list of the orders the filter selects.
     struct HistoryTotals {
         int count = 0;
         double paidSum = 0;  // sum of 实付
         double totalSum = 0; // sum of 合计
     };
     // Nothing when the count could not be read.
-    std::optional<HistoryTotals> CountHistory(const QString& filter);
+    std::optional<HistoryTotals> CountHistory(const HistoryFilter& filter);
     // One listed order: the date of its 时间, 合计 and 实付 as decimal text.
     struct HistoryRow {
         QString id;
@@ -77,7 +78,7 @@ public:
     };
     // The `take` orders ending at row `upper` in ascending ID order of the
     // `count` the filter matches, newest first; nothing when they could not be read.
-    std::optional<QVector<HistoryRow>> ReadHistoryPage(const QString& filter, int upper, int take, int count);
+    std::optional<QVector<HistoryRow>> ReadHistoryPage(const HistoryFilter& filter, int upper, int take, int count);
     // Deletes the order with its lines, both or neither.
     bool DeleteOrder(qint64 id);
     // Every line of the filtered orders with its order's header, in the order
@@ -93,7 +94,7 @@ public:
     private:
         Connection& m_db;
     };
-    bool ReadExportRows(const QString& filter, const std::function<bool(const ExportRow&)>& row);
+    bool ReadExportRows(const HistoryFilter& filter, const std::function<bool(const ExportRow&)>& row);
 
 private:
     bool InsertHeader(const SavedOrder& order);
@@ -108,12 +109,12 @@ private:
     // The last orders counted, kept while the file is unchanged: their
     // totals, and their IDs, by which any page of them is read directly.
     struct CountedHistory {
-        QString filter;
+        HistoryFilter filter;
         Connection::DataStamp stamp;
         HistoryTotals totals;
         IdList ids; // ascending
     };
     // The kept count of `filter` while the file is as `stamp` says, else null.
-    const CountedHistory* currentCount(const QString& filter, const Connection::DataStamp& stamp);
+    const CountedHistory* currentCount(const HistoryFilter& filter, const Connection::DataStamp& stamp);
     std::optional<CountedHistory> m_counted;
 };

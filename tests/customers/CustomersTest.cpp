@@ -1,6 +1,5 @@
 #include "customers/CustomerDialog.h"
 #include "customers/CustomerEditing.h"
-#include "customers/CustomerSearch.h"
 #include "customers/CustomersModel.h"
 #include "customers/CustomersWindow.h"
 #include "storage/CustomerStore.h"
@@ -28,9 +27,6 @@ namespace {
 
 class CustomersTest : public ::testing::Test {
 protected:
-    CustomersTest() { ClearCustomerSearch(); }
-    ~CustomersTest() override { ClearCustomerSearch(); }
-
     void addCustomers(int count, int first = 1)
     {
         Transaction transaction(data.db());
@@ -83,12 +79,13 @@ protected:
     TestDataFolder data;
     ScriptedDialogs dialogs;
     QStringList ordersOpened;
+    CustomerFilter search; // what the main menu keeps for the run
 };
 
 TEST_F(CustomersTest, PagesHold200CustomersOldestFirst)
 {
     addCustomers(401);
-    CustomersWindow window(data.db(), nullptr, openOrders());
+    CustomersWindow window(data.db(), search, nullptr, openOrders());
     EXPECT_EQ(countPane(window), "共有客户数据:401条");
     EXPECT_EQ(window.findChild<QLabel*>("状态条1_1")->width(), window.width() / 2);
     EXPECT_EQ(label(window, "透明标签_当前页位置"), "1");
@@ -117,7 +114,7 @@ TEST_F(CustomersTest, SearchMatchesWholeNamesOrTelephonesAndOutlivesTheWindow)
     data.exec("insert into 客户 (电话,姓名,地址) values ('137','张三','乙')");
     data.exec("insert into 客户 (电话,姓名,地址) values ('张三','O''Brien','丙')");
     {
-        CustomersWindow window(data.db(), nullptr, openOrders());
+        CustomersWindow window(data.db(), search, nullptr, openOrders());
         QLineEdit* box = window.findChild<QLineEdit*>("编辑框2");
         window.findChild<QPushButton*>("查找")->click();
         EXPECT_EQ(dialogs.last().text, "请输入需要查找的客户电话或姓名。");
@@ -144,20 +141,27 @@ TEST_F(CustomersTest, SearchMatchesWholeNamesOrTelephonesAndOutlivesTheWindow)
         EXPECT_EQ(countPane(window), "共有客户数据:3条");
     }
     {
-        CustomersWindow window(data.db(), nullptr, openOrders());
+        // The search belongs to its owner, not to the program: a window
+        // handed another search lists every customer.
+        CustomerFilter another;
+        CustomersWindow window(data.db(), another, nullptr, openOrders());
+        EXPECT_EQ(window.model().rowCount(), 6);
+    }
+    {
+        CustomersWindow window(data.db(), search, nullptr, openOrders());
         EXPECT_EQ(window.findChild<QLineEdit*>("编辑框2")->text(), "");
         EXPECT_EQ(window.model().rowCount(), 3);
         window.findChild<QPushButton*>("跳到_2")->click();
         EXPECT_EQ(window.model().rowCount(), 6);
     }
-    CustomersWindow window(data.db(), nullptr, openOrders());
+    CustomersWindow window(data.db(), search, nullptr, openOrders());
     EXPECT_EQ(window.model().rowCount(), 6);
 }
 
 TEST_F(CustomersTest, AddChecksAndAddsAndOffersToChangeAKnownTelephone)
 {
     addCustomers(2);
-    CustomersWindow window(data.db(), nullptr, openOrders());
+    CustomersWindow window(data.db(), search, nullptr, openOrders());
     CustomerDialog dialog(CustomerDialog::Mode::Add, data.db(), &window, {[] {}, [](const CustomerInput&) {}});
     EXPECT_EQ(dialog.windowTitle(), "客户添加");
     const struct {
@@ -182,7 +186,7 @@ TEST_F(CustomersTest, AddChecksAndAddsAndOffersToChangeAKnownTelephone)
 TEST_F(CustomersTest, AddFromTheWindow)
 {
     addCustomers(2);
-    CustomersWindow window(data.db(), nullptr, openOrders());
+    CustomersWindow window(data.db(), search, nullptr, openOrders());
     onModal([&](QDialog& dialog) {
         fill(dialog, " 150 ", "李四", "人民路1号");
         press(dialog);
@@ -219,7 +223,7 @@ TEST_F(CustomersTest, AddFromTheWindow)
 
 TEST_F(CustomersTest, FirstCustomerOfAnEmptyTableIsListed)
 {
-    CustomersWindow window(data.db(), nullptr, openOrders());
+    CustomersWindow window(data.db(), search, nullptr, openOrders());
     EXPECT_EQ(countPane(window), "共有客户数据:0条");
     EXPECT_EQ(label(window, "透明标签_当前页位置"), "0");
     onModal([&](QDialog& dialog) {
@@ -235,7 +239,7 @@ TEST_F(CustomersTest, FirstCustomerOfAnEmptyTableIsListed)
 TEST_F(CustomersTest, ChangeUpdatesOrAddsAnEditedTelephone)
 {
     addCustomers(3);
-    CustomersWindow window(data.db(), nullptr, openOrders());
+    CustomersWindow window(data.db(), search, nullptr, openOrders());
     window.OpenChangeDialog();
     EXPECT_EQ(dialogs.last().text, "请选择要修改的项目。");
 
@@ -278,7 +282,7 @@ TEST_F(CustomersTest, ChangeUpdatesOrAddsAnEditedTelephone)
 TEST_F(CustomersTest, DeleteAsksAndSelectsTheRowInItsPlace)
 {
     addCustomers(3);
-    CustomersWindow window(data.db(), nullptr, openOrders());
+    CustomersWindow window(data.db(), search, nullptr, openOrders());
     window.SelectRow(2);
     dialogs.answerNo();
     QTest::keyClick(window.list(), Qt::Key_Delete);
@@ -296,7 +300,7 @@ TEST_F(CustomersTest, DeleteAsksAndSelectsTheRowInItsPlace)
 TEST_F(CustomersTest, PopUpMenuOpensTheSelectedCustomersOrders)
 {
     addCustomers(3);
-    CustomersWindow window(data.db(), nullptr, openOrders());
+    CustomersWindow window(data.db(), search, nullptr, openOrders());
     auto* popup = window.findChild<QMenu*>("菜单");
     ASSERT_NE(popup, nullptr);
     QStringList items;
@@ -314,7 +318,7 @@ TEST_F(CustomersTest, FailedWritesAreReported)
 {
     addCustomers(2);
     failWritesTo(QStringLiteral("客户"));
-    CustomersWindow window(data.db(), nullptr, openOrders());
+    CustomersWindow window(data.db(), search, nullptr, openOrders());
     window.SelectRow(0);
     dialogs.answerYes();
     window.DeleteSelected();
@@ -368,7 +372,7 @@ TEST_F(CustomersTest, BoxesStopAtTheStoredLengths)
 TEST_F(CustomersTest, PagesTurnFromTheKeyboardAndThePageControlsAreInTheTabChain)
 {
     addCustomers(401);
-    CustomersWindow window(data.db(), nullptr, openOrders());
+    CustomersWindow window(data.db(), search, nullptr, openOrders());
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -396,7 +400,7 @@ TEST_F(CustomersTest, PagesTurnFromTheKeyboardAndThePageControlsAreInTheTabChain
 TEST_F(CustomersTest, ALockedDatabaseIsToldOnceAndTheListKeepsWhatItShowed)
 {
     addCustomers(250);
-    CustomersWindow window(data.db(), nullptr, openOrders());
+    CustomersWindow window(data.db(), search, nullptr, openOrders());
     ASSERT_EQ(window.model().rowCount(), 200);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(data.db().path().toUtf8().constData(), &other), SQLITE_OK);

@@ -1,6 +1,6 @@
 #include "common/Gbk.h"
 #include "history/CsvExport.h"
-#include "history/HistoryFilter.h"
+#include "history/HistoryBrowsing.h"
 #include "history/HistoryListing.h"
 #include "history/HistoryOrders.h"
 #include "support/FileSizeLimit.h"
@@ -41,11 +41,11 @@ void InsertFixture(TestDataFolder& data)
 const QString kHeader = QStringLiteral(
     "ID,订单编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,支付方式,已付,实付,桌号,电话,姓名,地址,备注,菜名,数量,单位,小计\r\n");
 
-ExportResult exportWith(TestDataFolder& data, const HistoryFilter& filter, const QString& path)
+ExportResult exportWith(TestDataFolder& data, const HistoryBrowsing& browsing, const QString& path)
 {
     HistoryListing listing(data.db());
-    listing.ApplyFilter(filter);
-    return ExportOrders(data.db(), listing.filter().fragment, listing.browsingLabel(), listing.statusTexts(), path,
+    listing.ApplyFilter(browsing);
+    return ExportOrders(data.db(), listing.filter(), listing.browsingLabel(), listing.statusTexts(), path,
                         {});
 }
 
@@ -56,7 +56,7 @@ TEST(CsvExportTest, GoldenFileByteForByte)
     TestDataFolder data;
     InsertFixture(data);
     const QString path = data.path() + "/导出.csv";
-    ASSERT_EQ(exportWith(data, HistoryFilter::All(), path).kind, ExportResult::Done);
+    ASSERT_EQ(exportWith(data, HistoryBrowsing::All(), path).kind, ExportResult::Done);
 
     const QString expected = kHeader
         + "1,7,美团(第1联),白云快餐,2016-05-03 09:30:05,,0,0.00000000,26.0000,微信支付,26.00000000,26.00000000,,"
@@ -77,7 +77,7 @@ TEST(CsvExportTest, DeliveryFilterExportsDeliveryOrdersOnly)
     TestDataFolder data;
     InsertFixture(data);
     const QString path = data.path() + "/外卖.csv";
-    ASSERT_EQ(exportWith(data, HistoryFilter::Delivery(), path).kind, ExportResult::Done);
+    ASSERT_EQ(exportWith(data, HistoryBrowsing::Delivery(), path).kind, ExportResult::Done);
     const QString text = fromGbk(readFile(path));
     EXPECT_TRUE(text.contains("红烧排骨饭"));
     EXPECT_FALSE(text.contains("西红柿炒蛋"));
@@ -108,7 +108,7 @@ TEST(CsvExportTest, FailureOrCancelLeavesTheEarlierFile)
     HistoryListing listing(data.db());
     listing.LoadPage(1);
     int calls = 0;
-    const ExportResult cancelled = ExportOrders(data.db(), QString(), listing.browsingLabel(),
+    const ExportResult cancelled = ExportOrders(data.db(), HistoryFilter::All(), listing.browsingLabel(),
                                                 listing.statusTexts(), path, [&](int orders) {
                                                     ++calls;
                                                     return orders < 2000;
@@ -117,12 +117,13 @@ TEST(CsvExportTest, FailureOrCancelLeavesTheEarlierFile)
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(readFile(path), "earlier");
 
-    const ExportResult failed = ExportOrders(data.db(), QString(), QString(), {}, data.path() + "/no/such/x.csv", {});
+    const ExportResult failed =
+        ExportOrders(data.db(), HistoryFilter::All(), QString(), {}, data.path() + "/no/such/x.csv", {});
     EXPECT_EQ(failed.kind, ExportResult::Failed);
     EXPECT_FALSE(failed.reason.isEmpty());
 
     // A new name is written.
-    EXPECT_EQ(ExportOrders(data.db(), QString(), QString(), {}, data.path() + "/new.csv", {}).kind,
+    EXPECT_EQ(ExportOrders(data.db(), HistoryFilter::All(), QString(), {}, data.path() + "/new.csv", {}).kind,
               ExportResult::Done);
     EXPECT_TRUE(QFile::exists(data.path() + "/new.csv"));
 }
@@ -161,7 +162,7 @@ TEST(CsvExportTest, ExportGuardsFormulasAndCountsCharactersOutsideGbk)
               "'@SUM(A1:A9)','=HYPERLINK(\"http://example.invalid\",\"点我\")','1','')");
     data.exec("insert into 存单详单 (存单ID,销售时间,菜名,数量,单位,小计) values (1,'2016-05-03 09:30:05','😀蛋糕𠀀',-1,'份',-3)");
     const QString path = data.path() + "/公式.csv";
-    const ExportResult result = exportWith(data, HistoryFilter::All(), path);
+    const ExportResult result = exportWith(data, HistoryBrowsing::All(), path);
     ASSERT_EQ(result.kind, ExportResult::Done);
     EXPECT_EQ(result.outsideGbk, 2);
     const QString text = fromGbk(readFile(path));
@@ -203,7 +204,7 @@ TEST(CsvExportTest, AFailedWriteNamesTheFileAndTheCauseAndKeepsTheEarlierFile)
     };
 
     // The folder is a plain file.
-    const ExportResult noFolder = ExportOrders(data.db(), QString(), QString(), {}, path + "/x.csv", {});
+    const ExportResult noFolder = ExportOrders(data.db(), HistoryFilter::All(), QString(), {}, path + "/x.csv", {});
     EXPECT_EQ(noFolder.kind, ExportResult::Failed);
     EXPECT_EQ(noFolder.reason, "无法写入 " + path + "/x.csv（文件夹不存在）");
 
@@ -211,13 +212,13 @@ TEST(CsvExportTest, AFailedWriteNamesTheFileAndTheCauseAndKeepsTheEarlierFile)
     // disk, since both fail the write part way through. All orders make a
     // file of about 30 KB, the delivery orders one of about 10 KB, which a
     // buffered write would only send to the disk when the file is closed.
-    for (const QString& filter : {QString(), HistoryFilter::Delivery().fragment}) {
+    for (const HistoryFilter& filter : {HistoryFilter::All(), HistoryFilter::Deliveries()}) {
         ExportResult full;
         {
             FileSizeLimit limit(4096);
             full = ExportOrders(data.db(), filter, QString(), {}, path, {});
         }
-        EXPECT_EQ(full.kind, ExportResult::Failed) << filter.toStdString();
+        EXPECT_EQ(full.kind, ExportResult::Failed) << filter.deliveriesOnly;
         EXPECT_EQ(full.reason, "无法写入 " + path + "（文件超出大小限制）");
         keptAlone();
     }
@@ -225,7 +226,7 @@ TEST(CsvExportTest, AFailedWriteNamesTheFileAndTheCauseAndKeepsTheEarlierFile)
     // A folder without write permission; root writes anyway.
     if (geteuid() != 0) {
         ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        const ExportResult denied = ExportOrders(data.db(), QString(), QString(), {}, path, {});
+        const ExportResult denied = ExportOrders(data.db(), HistoryFilter::All(), QString(), {}, path, {});
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         EXPECT_EQ(denied.kind, ExportResult::Failed);
         EXPECT_EQ(denied.reason, "无法写入 " + path + "（没有写入权限）");

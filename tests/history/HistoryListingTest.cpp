@@ -1,8 +1,9 @@
 #include "common/Gbk.h"
 #include "history/CsvExport.h"
-#include "history/HistoryFilter.h"
+#include "history/HistoryBrowsing.h"
 #include "history/HistoryListing.h"
 #include "history/HistoryOrders.h"
+#include "storage/FilterConditions.h"
 #include "storage/OrderStore.h"
 
 #include <QFile>
@@ -31,29 +32,29 @@ QStringList idRange(int first, int last)
 
 } // namespace
 
-TEST(HistoryFilterTest, FragmentsAndLabels)
+TEST(HistoryBrowsingTest, ConditionsAndLabels)
 {
     struct Case {
-        HistoryFilter filter;
-        QString fragment;
+        HistoryBrowsing browsing;
+        QString condition;
         QString label;
     };
     const Case cases[] = {
-        {HistoryFilter::All(), "", "正在浏览全部数据"},
-        {HistoryFilter::Day(QDate(2024, 3, 4)), " and 时间>cdate('2024年3月4日') and 时间<=cdate('2024年3月5日')",
+        {HistoryBrowsing::All(), "", "正在浏览全部数据"},
+        {HistoryBrowsing::Day(QDate(2024, 3, 4)), " and 时间>cdate('2024年3月4日') and 时间<=cdate('2024年3月5日')",
          "正在浏览：2024年3月4日 的数据"},
-        {HistoryFilter::Day(QDate(2024, 12, 31)), " and 时间>cdate('2024年12月31日') and 时间<=cdate('2025年1月1日')",
+        {HistoryBrowsing::Day(QDate(2024, 12, 31)), " and 时间>cdate('2024年12月31日') and 时间<=cdate('2025年1月1日')",
          "正在浏览：2024年12月31日 的数据"},
-        {HistoryFilter::Period(QDate(2024, 2, 28), QDate(2024, 2, 29)),
+        {HistoryBrowsing::Period(QDate(2024, 2, 28), QDate(2024, 2, 29)),
          " and 时间>cdate('2024年2月28日') and 时间<=cdate('2024年3月1日')", "正在浏览从：2024年2月28日到2024年2月29日 的数据"},
-        {HistoryFilter::Customer(" 138'00 "), " and 电话 = ' 138''00 '", "正在浏览客户： 138'00  的数据"},
-        {HistoryFilter::Delivery(), " and 地址 <> ''", "正在浏览外卖数据"},
-        {HistoryFilter::DineIn(), " and 桌号 <> ''", "正在浏览店内数据"},
+        {HistoryBrowsing::Customer(" 138'00 "), " and 电话 = ' 138''00 '", "正在浏览客户： 138'00  的数据"},
+        {HistoryBrowsing::Delivery(), " and 地址 <> ''", "正在浏览外卖数据"},
+        {HistoryBrowsing::DineIn(), " and 桌号 <> ''", "正在浏览店内数据"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label.toStdString());
-        EXPECT_EQ(c.filter.fragment, c.fragment);
-        EXPECT_EQ(c.filter.label, c.label);
+        EXPECT_EQ(historyCondition(c.browsing.filter), c.condition);
+        EXPECT_EQ(c.browsing.label, c.label);
     }
 }
 
@@ -75,7 +76,7 @@ TEST(HistoryListingTest, LargeSumsAndAmountsAreWrittenInFull)
     EXPECT_TRUE(totals.contains("1234567.5"));
 
     const QString path = data.path() + "/导出.csv";
-    ASSERT_EQ(ExportOrders(data.db(), listing.filter().fragment, listing.browsingLabel(), listing.statusTexts(),
+    ASSERT_EQ(ExportOrders(data.db(), listing.filter(), listing.browsingLabel(), listing.statusTexts(),
                            path, {})
                   .kind,
               ExportResult::Done);
@@ -136,23 +137,23 @@ TEST(HistoryListingTest, EachFilterSelectsItsOrders)
     InsertOrder(data, "2024-03-06 12:00:00", "1", "1", "13800000002");
     HistoryListing listing(data.db());
     struct Case {
-        HistoryFilter filter;
+        HistoryBrowsing browsing;
         QStringList ids;
     };
     const Case cases[] = {
-        {HistoryFilter::Day(QDate(2024, 3, 4)), {"1"}},
-        {HistoryFilter::Day(QDate(2024, 3, 5)), {"2"}},
-        {HistoryFilter::Period(QDate(2024, 3, 5), QDate(2024, 3, 6)), {"2", "3"}},
-        {HistoryFilter::Customer("13800000002"), {"3"}},
-        {HistoryFilter::Customer("x' or '1'='1"), {}},
-        {HistoryFilter::Delivery(), {"2"}},
-        {HistoryFilter::All(), {"1", "2", "3"}},
+        {HistoryBrowsing::Day(QDate(2024, 3, 4)), {"1"}},
+        {HistoryBrowsing::Day(QDate(2024, 3, 5)), {"2"}},
+        {HistoryBrowsing::Period(QDate(2024, 3, 5), QDate(2024, 3, 6)), {"2", "3"}},
+        {HistoryBrowsing::Customer("13800000002"), {"3"}},
+        {HistoryBrowsing::Customer("x' or '1'='1"), {}},
+        {HistoryBrowsing::Delivery(), {"2"}},
+        {HistoryBrowsing::All(), {"1", "2", "3"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.filter.label.toStdString());
-        listing.ApplyFilter(c.filter);
+        SCOPED_TRACE(c.browsing.label.toStdString());
+        listing.ApplyFilter(c.browsing);
         EXPECT_EQ(listedIds(listing), c.ids);
-        EXPECT_EQ(listing.browsingLabel(), c.filter.label);
+        EXPECT_EQ(listing.browsingLabel(), c.browsing.label);
         EXPECT_EQ(listing.statusTexts().value(0), QStringLiteral("共有数据:%1条").arg(c.ids.size()));
     }
 }
@@ -192,7 +193,7 @@ TEST(HistoryListingTest, PagesFollowTheIdsWhateverTheOrderOfTheirTimes)
         "SELECT x,x,'','',datetime('2024-03-31 20:00:00','-'||(x*37%450)||' hours'),'',0,0,1,'现金支付',1,1,'','','','',1,'' "
         "FROM n;")));
     HistoryListing listing(data.db());
-    listing.ApplyFilter(HistoryFilter::Period(QDate(2024, 1, 1), QDate(2024, 12, 31)));
+    listing.ApplyFilter(HistoryBrowsing::Period(QDate(2024, 1, 1), QDate(2024, 12, 31)));
     EXPECT_EQ(listing.statusTexts(), QStringList({"共有数据:450条", "合计总额:450", "实付总额:450"}));
     EXPECT_EQ(listedIds(listing), idRange(1, 200));
     listing.LoadPage(2);
@@ -232,7 +233,7 @@ TEST(HistoryListingTest, APageAfterAChangeElsewhereIsReadAfresh)
     TestDataFolder data;
     InsertOrders(data, 5);
     OrderStore store(data.db());
-    const int count = store.CountHistory(QString()).value().count;
+    const int count = store.CountHistory(HistoryFilter::All()).value().count;
     ASSERT_EQ(count, 5);
 
     sqlite3* other = nullptr;
@@ -245,7 +246,7 @@ TEST(HistoryListingTest, APageAfterAChangeElsewhereIsReadAfresh)
     sqlite3_close(other);
 
     QStringList ids;
-    const QVector<OrderStore::HistoryRow> page = store.ReadHistoryPage(QString(), 200, 200, count).value();
+    const QVector<OrderStore::HistoryRow> page = store.ReadHistoryPage(HistoryFilter::All(), 200, 200, count).value();
     for (const OrderStore::HistoryRow& row : page)
         ids << row.id;
     EXPECT_EQ(ids, QStringList({"6", "5", "4", "3", "1"}));
@@ -274,7 +275,7 @@ TEST(HistoryListingTest, ALockedDatabaseIsToldOnceAndTheListKeepsWhatItShowed)
     EXPECT_EQ(listing.paging().currentPageText(), QStringLiteral("1"));
     EXPECT_EQ(listing.statusTexts(), status);
 
-    listing.ApplyFilter(HistoryFilter::Delivery());
+    listing.ApplyFilter(HistoryBrowsing::Delivery());
     EXPECT_EQ(told, (QStringList{busy, busy}));
     EXPECT_EQ(listing.browsingLabel(), QStringLiteral("正在浏览全部数据"));
     EXPECT_EQ(listedIds(listing), idRange(1, 200));

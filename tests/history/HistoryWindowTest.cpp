@@ -102,11 +102,12 @@ TEST_F(HistoryWindowTest, JumpBoxShowsThePageAsLoaded)
 {
     InsertOrders(data, 401);
     HistoryWindow window(*form, form.get(), false);
+    auto* box = window.findChild<QLineEdit*>("编辑框1");
     const std::pair<QString, QString> cases[] = {{"99", "3"}, {"abc", "0"}, {"0", "0"}, {"-1", "3"}, {"2", "2"}};
     for (const auto& [typed, shown] : cases) {
-        window.pageBox()->setText(typed);
-        window.JumpToPage();
-        EXPECT_EQ(window.pageBox()->text(), shown) << typed.toStdString();
+        box->setText(typed);
+        window.findChild<QPushButton*>("跳到_")->click();
+        EXPECT_EQ(box->text(), shown) << typed.toStdString();
     }
     EXPECT_EQ(window.listing().paging().currentPageText(), "2");
 }
@@ -240,7 +241,7 @@ TEST_F(HistoryWindowTest, ExportAsksForANewNameAndReportsTheOutcome)
 {
     InsertOrders(data, 3);
     HistoryWindow window(*form, form.get(), false);
-    window.listing().ApplyFilter(HistoryFilter::Delivery());
+    window.listing().ApplyFilter(HistoryBrowsing::Delivery());
     dialogs.answerFile(data.path() + "/新文件");
     window.ExportOrders();
     EXPECT_EQ(dialogs.shown().first().kind, "save");
