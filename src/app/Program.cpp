@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/DataFolder.h"
 #include "common/Dialogs.h"
+#include "common/LogCategories.h"
 #include "order/OrderForm.h"
 #include "storage/Schema.h"
 #include "storage/engine/DataFolderMove.h"
@@ -21,12 +22,14 @@ Program::~Program()
 std::unique_ptr<Program> Program::Start(const QString& programDir)
 {
     if (!QDir().mkpath(programDir)) {
+        qCCritical(lcApp) << "program folder not made:" << programDir;
         showMessage(nullptr, QStringLiteral("无法创建程序数据文件夹：") + programDir,
                     DialogIcon::Critical);
         return nullptr;
     }
     AppPaths::setProgramDir(programDir);
     const auto refuseUnwritable = [] {
+        qCCritical(lcApp) << "database not writable:" << AppPaths::databasePath();
         showMessage(nullptr, QStringLiteral("数据库文件无法写入：") + AppPaths::databasePath(), DialogIcon::Critical);
         return nullptr;
     };
@@ -67,6 +70,7 @@ std::unique_ptr<Program> Program::Start(const QString& programDir)
     if (startup.result == DatabaseOpenResult::FileNotWritable)
         return refuseUnwritable();
     if (startup.result == DatabaseOpenResult::CannotOpen) {
+        qCCritical(lcApp) << "database not opened:" << AppPaths::databasePath();
         showMessage(nullptr, DatabaseOpenFailureText(startup.failure, AppPaths::databasePath()), DialogIcon::Critical);
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "customers/CustomerListing.h"
 
+#include "common/LogCategories.h"
 #include "customers/CustomersModel.h"
 #include "storage/engine/Database.h"
 
@@ -10,6 +11,7 @@ CustomerListing::CustomerListing(Database& db, const CustomerFilter& search, Cus
 
 void CustomerListing::NoteReadFailure()
 {
+    qCWarning(lcCustomers) << "customers not read:" << m_db.lastError();
     const QString why = StorageFailureText(m_db.lastFailure(), m_db.path());
     m_readFailure = why.isEmpty() ? QStringLiteral("客户资料读取失败。") : why;
 }

@@ -2,6 +2,7 @@
 
 #include "common/RecordList.h"
 #include "common/Dialogs.h"
+#include "common/LogCategories.h"
 #include "customers/CustomerDialog.h"
 #include "customers/CustomerListing.h"
 #include "customers/CustomersModel.h"
@@ -227,6 +228,7 @@ void CustomersWindow::DeleteSelected()
         return;
     if (!CustomerStore(m_db).DeleteCustomer(customer.telephone)) {
         // The operator must not take a failed delete for done.
+        qCWarning(lcCustomers) << "customer not deleted:" << m_db.lastError();
         showMessage(this, QStringLiteral("删除失败。"), DialogIcon::Information);
         return;
     }

@@ -5,6 +5,7 @@
 #include "history/HistoryWindow.h"
 
 #include "common/Dialogs.h"
+#include "common/LogCategories.h"
 #include "order/OrderDraft.h"
 #include "order/OrderForm.h"
 #include "storage/OrderStore.h"
@@ -151,6 +152,8 @@ void HistoryWindow::ExportOrders()
                         .arg(result.outsideGbk);
         showMessage(this, done, DialogIcon::Information);
     }
-    else if (result.kind == ExportResult::Failed)
+    else if (result.kind == ExportResult::Failed) {
+        qCWarning(lcHistory) << "export to" << path << "failed:" << result.reason;
         showMessage(this, QStringLiteral("导出失败：") + result.reason, DialogIcon::Warning);
+    }
 }

@@ -1,6 +1,7 @@
 #include "history/HistoryListing.h"
 
 #include "common/DateText.h"
+#include "common/LogCategories.h"
 #include "common/Numbers.h"
 #include "storage/engine/Database.h"
 
@@ -44,6 +45,7 @@ QString HistoryListing::cell(int row, Column column) const
 void HistoryListing::ReportReadFailure()
 {
     m_readFailed = true;
+    qCWarning(lcHistory) << "orders not read:" << m_db.lastError();
     const QString text = StorageFailureText(m_db.lastFailure(), m_db.path());
     emit readFailed(text.isEmpty() ? QStringLiteral("历史订单读取失败。") : text);
 }

@@ -2,6 +2,7 @@
 
 #include "app/FillComboFromTable.h"
 #include "common/Dialogs.h"
+#include "common/LogCategories.h"
 #include "reference/UnitList.h"
 #include "storage/NameListStore.h"
 #include "storage/engine/Database.h"
@@ -73,6 +74,7 @@ void NameListWindow::save()
         break;
     case SaveOutcome::Failed:
         // A failed insert is reported so the operator never takes it for saved.
+        qCWarning(lcReference) << "name not saved:" << text;
         tell(this, QStringLiteral("保存失败"));
         break;
     }
@@ -90,6 +92,7 @@ void NameListWindow::remove()
         tell(this, QStringLiteral("删除完成"));
         break;
     case DeleteOutcome::Failed:
+        qCWarning(lcReference) << "name not deleted:" << m_box->currentText();
         tell(this, QStringLiteral("删除失败"));
         break;
     }

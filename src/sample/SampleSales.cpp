@@ -1,8 +1,8 @@
 #include "sample/SampleSales.h"
 
+#include "common/LogCategories.h"
 #include "common/Numbers.h"
 #include "storage/OrderStore.h"
-#include "storage/StorageLog.h"
 #include "storage/engine/Database.h"
 
 #include <QDate>

@@ -1,12 +1,12 @@
 #include "storage/OrderStore.h"
 
 #include "common/DateText.h"
+#include "common/LogCategories.h"
 #include "common/Numbers.h"
 #include "storage/Connection.h"
 #include "storage/CustomerStore.h"
 #include "storage/SettingsStore.h"
 #include "storage/SqlQuoting.h"
-#include "storage/StorageLog.h"
 
 namespace {
 

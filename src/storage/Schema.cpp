@@ -2,10 +2,10 @@
 
 #include "common/AppPaths.h"
 #include "common/Clock.h"
+#include "common/LogCategories.h"
 #include "common/Numbers.h"
 #include "resources/CarriedResources.h"
 #include "storage/SettingsStore.h"
-#include "storage/StorageLog.h"
 #include "storage/engine/Database.h"
 #include "storage/engine/DatabaseCopy.h"
 

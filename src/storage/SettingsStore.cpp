@@ -1,9 +1,9 @@
 #include "storage/SettingsStore.h"
 
+#include "common/LogCategories.h"
 #include "storage/ConfigFile.h"
 #include "storage/Connection.h"
 #include "storage/SqlQuoting.h"
-#include "storage/StorageLog.h"
 
 QString SettingsStore::ReadSetting(const QString& key, const QString& defaultValue) const
 {

@@ -1,5 +1,5 @@
+#include "common/LogCategories.h"
 #include "common/WarningLog.h"
-#include "storage/StorageLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,10 +49,26 @@ TEST(WarningLog, WarningsLandInTheFileAndStillReachTheHandlerBefore)
 
 TEST(WarningLog, VerboseSwitchesOnDebugOfOurCategories)
 {
-    EXPECT_FALSE(lcStorage().isDebugEnabled());
+    const QLoggingCategory* const categories[] = {&lcApp(),     &lcCustomers(), &lcHistory(), &lcOrder(),
+                                                  &lcReceipt(), &lcReference(), &lcReports(), &lcStorage()};
+    QStringList names;
+    for (const QLoggingCategory* category : categories) {
+        names << QString::fromLatin1(category->categoryName());
+        EXPECT_FALSE(category->isDebugEnabled()) << category->categoryName();
+        EXPECT_FALSE(category->isInfoEnabled()) << category->categoryName();
+        EXPECT_TRUE(category->isWarningEnabled()) << category->categoryName();
+    }
+    EXPECT_EQ(names, QStringList({"marovell.app", "marovell.customers", "marovell.history", "marovell.order",
+                                  "marovell.receipt", "marovell.reference", "marovell.reports", "marovell.storage"}));
     EnableVerboseLogging();
-    EXPECT_TRUE(lcStorage().isDebugEnabled());
-    EXPECT_TRUE(lcStorage().isInfoEnabled());
+    for (const QLoggingCategory* category : categories) {
+        EXPECT_TRUE(category->isDebugEnabled()) << category->categoryName();
+        EXPECT_TRUE(category->isInfoEnabled()) << category->categoryName();
+    }
+    // A rule such as QT_LOGGING_RULES gives switches one subsystem alone.
+    QLoggingCategory::setFilterRules(QStringLiteral("marovell.history.debug=true"));
+    EXPECT_TRUE(lcHistory().isDebugEnabled());
+    EXPECT_FALSE(lcStorage().isDebugEnabled());
     QLoggingCategory::setFilterRules(QString());
     EXPECT_FALSE(lcStorage().isDebugEnabled());
 }

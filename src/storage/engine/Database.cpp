@@ -1,10 +1,10 @@
 #include "storage/engine/Database.h"
 
+#include "common/LogCategories.h"
 #include "storage/engine/IdTallyFunction.h"
 #include "storage/engine/SqliteFailure.h"
 #include "storage/engine/SqlFunctions.h"
 #include "storage/engine/Statement.h"
-#include "storage/StorageLog.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "storage/engine/DatabaseCopy.h"
 
-#include "storage/StorageLog.h"
+#include "common/LogCategories.h"
 #include "storage/engine/Database.h"
 
 #include <QFile>
