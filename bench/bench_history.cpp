@@ -123,8 +123,8 @@ void BM_ExportAll(benchmark::State& state)
     const QString path = data.dir.filePath(QStringLiteral("导出.csv"));
     state.counters["rss_before_mb"] = static_cast<double>(peakRssMb());
     for (auto _ : state) {
-        const ExportResult result = ExportOrders(data.db, HistoryFilter::All(), listing.browsingLabel(), listing.statusTexts(),
-                                                 path, {});
+        const ExportResult result =
+            ExportOrders(data.db, HistoryFilter::All(), listing.browsingLabel(), listing.statusTexts(), path, {});
         if (result.kind != ExportResult::Done)
             state.SkipWithError("export failed");
     }

@@ -66,7 +66,8 @@ std::optional<int> HistoryListing::CountRows()
 
 bool HistoryListing::FetchPage(int upper, int take, int count)
 {
-    std::optional<QVector<OrderStore::HistoryRow>> page = m_store.ReadHistoryPage(m_browsing.filter, upper, take, count);
+    std::optional<QVector<OrderStore::HistoryRow>> page =
+        m_store.ReadHistoryPage(m_browsing.filter, upper, take, count);
     if (!page) {
         ReportReadFailure();
         return false;

@@ -29,7 +29,8 @@ PageStrip::PageStrip(PagedListing& paging, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     const char16_t* const captions[] = {u"回首页", u"上一页", u"下一页", u"到尾页", u"刷新"};
     for (int i = 0; i < 5; ++i) {
-        m_turns.append(makeLabel(this, QStringLiteral("透明标签") + QString::number(i + 1), QString::fromUtf16(captions[i])));
+        m_turns.append(
+            makeLabel(this, QStringLiteral("透明标签") + QString::number(i + 1), QString::fromUtf16(captions[i])));
         layout->addWidget(m_turns.last());
     }
     new PageNavigation(this, m_turns, [this](PageTurn turn) { Turn(turn); });
