@@ -1,9 +1,13 @@
 #include "order/ItemLookup.h"
 
 #include "common/Dialogs.h"
+#include "order/OrderDraft.h"
 #include "order/OrderForm.h"
 #include "order/OrderLines.h"
 #include "order/PickListModel.h"
+#include "scanning/ScanReader.h"
+#include "storage/MenuStore.h"
+#include "storage/engine/Database.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -67,7 +71,12 @@ void ItemLookup::AddSelectedItem()
     const QModelIndex current = ui.超级列表框2->currentIndex();
     if (!current.isValid() || !ui.超级列表框2->selectionModel()->isRowSelected(current.row()))
         return;
-    const QString name = m_catalogue.names.value(m_pickList->entryAt(current.row()));
+    AskQuantityAndAdd(m_catalogue.names.value(m_pickList->entryAt(current.row())));
+}
+
+void ItemLookup::AskQuantityAndAdd(const QString& name)
+{
+    OrderFormControls& ui = m_form.ui();
     // The line is added as the quantity is given, so the next code, typed
     // behind it however fast, finds the code box ready for it.
     Dialogs::current().prompt(&m_form, QStringLiteral("菜品选择"),
@@ -79,6 +88,35 @@ void ItemLookup::AddSelectedItem()
                                   ui.编辑框_项目代号->setFocus();
                                   ui.编辑框_项目代号->selectAll();
                               });
+}
+
+bool ItemLookup::AddScannedItem()
+{
+    QLineEdit* box = m_form.ui().编辑框_项目代号;
+    const QString text = box->text().trimmed();
+    if (!IsScanText(text))
+        return false;
+    const ScanSettings scan = ReadScanSettings(m_form.settings());
+    const ScanResult result = ReadScan(text, MenuStore(m_form.database()).LoadMenuItems(), scan.label,
+                                       m_form.quantityDecimals());
+    if (result.outcome == ScanOutcome::NotAScan)
+        return false;
+    if (result.outcome == ScanOutcome::Refused) {
+        showMessage(&m_form, result.message, DialogIcon::Information);
+    } else if (!result.amount && scan.askProductQuantity) {
+        AskQuantityAndAdd(result.name);
+        return true;
+    } else {
+        // A scanned line asks nothing; the box is emptied for the next scan.
+        const bool added = result.amount
+            ? m_form.draft().AddLabelLine(result.name, result.quantity, *result.amount)
+            : m_form.lines().AddLine(result.name, QStringLiteral("1"));
+        if (added)
+            box->clear();
+    }
+    box->setFocus();
+    box->selectAll();
+    return true;
 }
 
 bool ItemLookup::eventFilter(QObject* watched, QEvent* event)
@@ -99,7 +137,10 @@ bool ItemLookup::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Up: MoveSelection(-1); return true;
     case Qt::Key_Down: MoveSelection(1); return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: AddSelectedItem(); return true;
+    case Qt::Key_Enter:
+        if (!AddScannedItem())
+            AddSelectedItem();
+        return true;
     case Qt::Key_Period: return !(key->modifiers() & Qt::KeypadModifier);
     default: return false;
     }

@@ -17,11 +17,16 @@ public:
     void LoadMenuCatalogue();
     void FilterPickList();
     void AddSelectedItem();
+    // A scale label or an item's barcode in the code box adds its line; false
+    // when the text is neither, so it is looked up as a typed code.
+    bool AddScannedItem();
     const MenuCatalogue& catalogue() const { return m_catalogue; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Asks the quantity of the item and adds its line.
+    void AskQuantityAndAdd(const QString& name);
     // Moves the pick list's selection by one row, staying within the list.
     void MoveSelection(int step);
     void SelectRow(int row);

@@ -165,6 +165,29 @@ bool OrderDraft::AddLine(const QString& name, const QString& quantity)
     return false;
 }
 
+bool OrderDraft::AddLabelLine(const QString& name, double quantity, double amount)
+{
+    ChangeScope scope(*this);
+    const int row = m_lines.firstRowWithoutQuantity();
+    if (row < 0)
+        return false;
+    if (tooLarge(quantity) || tooLarge(amount)
+        || tooLarge(SumOfLines() - textToNumber(m_lines.cell(row, AmountColumn)) + amount - DiscountAmount())) {
+        Refuse();
+        return false;
+    }
+    const qsizetype entry = m_catalogue ? m_catalogue->indexOfName(name) : -1;
+    m_lines.setCell(row, NameColumn, LeftWithoutSplitting(name, OrderLinesModel::kNameLength));
+    m_lines.setCell(row, QuantityColumn, numberToText(quantity));
+    if (entry >= 0)
+        m_lines.setCell(row, UnitColumn, LeftWithoutSplitting(m_catalogue->units[entry], OrderLinesModel::kUnitLength));
+    m_lines.setCell(row, AmountColumn, numberToText(amount));
+    WriteTotals(SumOfLines() - DiscountAmount());
+    if (m_lines.isLine(m_lines.rowCount() - 1))
+        m_lines.appendBlankRow();
+    return true;
+}
+
 bool OrderDraft::RecalculateRow(int row, int column)
 {
     ChangeScope scope(*this);

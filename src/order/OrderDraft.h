@@ -69,6 +69,9 @@ public:
     // Puts an item into the first row without a quantity and recalculates;
     // false when there is none or the numbers were refused.
     bool AddLine(const QString& name, const QString& quantity);
+    // A scale label's line: quantity and amount as the label gives them, not
+    // rounded again; the unit from the catalogue. False when refused.
+    bool AddLabelLine(const QString& name, double quantity, double amount);
     // The rules run after a cell of the row changed; false when refused.
     bool RecalculateRow(int row, int column);
     void RecalculateTotals();

@@ -13,14 +13,15 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-// The lengths of 代码, 字母, 菜名 and 单位 in table 菜单: a longer text could
-// not be stored.
+// The lengths of 代码, 字母, 菜名 and 单位 in table 菜单 (条码's is
+// kBarcodeLength): a longer text could not be stored.
 constexpr int kCodeLength = 8;
 constexpr int kLettersLength = 16;
 constexpr int kNameLength = 32;
@@ -31,6 +32,12 @@ QLineEdit* addEdit(QWidget* parent, const char16_t* objectName)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromUtf16(objectName));
     return edit;
+}
+
+// The item that already has the barcode, for the message.
+QString holderOf(const MenuItemsModel& model, const MenuItemResult& result)
+{
+    return result.outcome == MenuItemOutcome::BarcodeExists ? model.row(result.row).name : QString();
 }
 
 } // namespace
@@ -61,6 +68,11 @@ MenuItemDialog::MenuItemDialog(Mode mode, MenuItemsModel& model, Database& db, Q
     unitButton->setObjectName(QStringLiteral("按钮8"));
     unitButton->setAutoDefault(false);
     unitButton->setMaximumWidth(40);
+    m_barcode = addEdit(this, u"编辑框_条码");
+    LimitLength(m_barcode, kBarcodeLength);
+    // A scanner ends the barcode with Enter, which must not press the button
+    // before the rest is filled in.
+    m_barcode->installEventFilter(this);
     auto* button = new QPushButton(adding ? QStringLiteral("添加") : QStringLiteral("修改"), this);
     button->setObjectName(QStringLiteral("按钮1"));
 
@@ -75,6 +87,7 @@ MenuItemDialog::MenuItemDialog(Mode mode, MenuItemsModel& model, Database& db, Q
     form->addRow(QStringLiteral("数字代号："), m_code);
     form->addRow(QStringLiteral("价      格："), m_price);
     form->addRow(QStringLiteral("单      位："), unitRow);
+    form->addRow(QStringLiteral("条      码："), m_barcode);
     form->addRow(button);
 
     if (adding) {
@@ -106,15 +119,33 @@ void MenuItemDialog::ShowRow(const MenuItemRow& row)
     m_price->setText(row.price);
     m_rowUnit = row.unit;
     m_unit->setCurrentIndex(m_unit->findText(row.unit, Qt::MatchExactly));
+    m_barcode->setText(row.barcode);
     m_code->setCursorPosition(int(m_code->text().size()));
+}
+
+bool MenuItemDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_barcode && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+MenuItemInput MenuItemDialog::input() const
+{
+    return {m_code->text(), m_letters->text(), m_name->text(), m_price->text(), m_unit->currentText(),
+            m_barcode->text()};
 }
 
 void MenuItemDialog::Add()
 {
     MenuStore store(m_db);
-    const MenuItemResult result = AddMenuItem(
-        m_model, store, {m_code->text(), m_letters->text(), m_name->text(), m_price->text(), m_unit->currentText()});
-    const QString message = MenuItemMessage(result.outcome, false);
+    const MenuItemResult result = AddMenuItem(m_model, store, input());
+    const QString message = MenuItemMessage(result.outcome, false, holderOf(m_model, result));
     switch (result.outcome) {
     case MenuItemOutcome::Done:
         m_selectRow(result.row);
@@ -123,9 +154,11 @@ void MenuItemDialog::Add()
         m_letters->clear();
         m_name->clear();
         m_price->clear();
+        m_barcode->clear();
         break;
     case MenuItemOutcome::CodeExists:
     case MenuItemOutcome::NameExists:
+    case MenuItemOutcome::BarcodeExists:
         m_selectRow(result.row);
         showMessage(this, message, DialogIcon::Information);
         break;
@@ -138,9 +171,8 @@ void MenuItemDialog::Add()
 void MenuItemDialog::Modify()
 {
     MenuStore store(m_db);
-    const MenuItemResult result = ModifyMenuItem(
-        m_model, store, {m_code->text(), m_letters->text(), m_name->text(), m_price->text(), m_unit->currentText()});
-    const QString message = MenuItemMessage(result.outcome, true);
+    const MenuItemResult result = ModifyMenuItem(m_model, store, input());
+    const QString message = MenuItemMessage(result.outcome, true, holderOf(m_model, result));
     if (result.outcome != MenuItemOutcome::Done) {
         showMessage(this, message, DialogIcon::Information);
         return;

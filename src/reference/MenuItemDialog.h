@@ -8,10 +8,11 @@ class MenuItemsModel;
 class QComboBox;
 class QLineEdit;
 class RefillingComboBox;
+struct MenuItemInput;
 struct MenuItemRow;
 
 // The add and modify dialogs of 菜单设置 (same layout): name, letter code,
-// numeric code, price and unit, and one button. The add dialog stays open
+// numeric code, price, unit and barcode, and one button. The add dialog stays open
 // for the next item; the modify dialog closes after a successful change.
 class MenuItemDialog : public QDialog {
     Q_OBJECT
@@ -25,11 +26,14 @@ public:
     // Modify: the boxes take the selected row's fields.
     void ShowRow(const MenuItemRow& row);
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Add();
     void Modify();
     void OpenUnitWindow();
     void RefillUnits();
+    MenuItemInput input() const;
 
     Mode m_mode;
     MenuItemsModel& m_model;
@@ -42,4 +46,5 @@ private:
     QLineEdit* m_code;
     QLineEdit* m_price;
     RefillingComboBox* m_unit;
+    QLineEdit* m_barcode;
 };

@@ -12,7 +12,7 @@ void MenuItemsModel::Load(MenuStore& store)
     m_rows.clear();
     m_rows.reserve(items.size());
     for (const MenuItem& item : items)
-        m_rows.push_back({item.code, item.letters, item.name, singleToText(item.price), item.unit});
+        m_rows.push_back({item.code, item.letters, item.name, singleToText(item.price), item.unit, item.barcode});
     endResetModel();
 }
 
@@ -37,6 +37,7 @@ QVariant MenuItemsModel::data(const QModelIndex& index, int role) const
     case Name: return r.name;
     case Price: return r.price;
     case Unit: return r.unit;
+    case Barcode: return r.barcode;
     default: return QString();
     }
 }
@@ -46,7 +47,7 @@ QVariant MenuItemsModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     // The shop sells goods, so the name column reads 品名 rather than 菜名.
-    static const char16_t* const titles[ColumnCount] = {u"", u"数字代号", u"字母代号", u"品名", u"价格", u"单位"};
+    static const char16_t* const titles[ColumnCount] = {u"", u"数字代号", u"字母代号", u"品名", u"价格", u"单位", u"条码"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf16(titles[section]) : QVariant();
 }
 
@@ -62,6 +63,16 @@ int MenuItemsModel::FindName(const QString& name) const
 {
     for (int i = 0; i < m_rows.size(); ++i)
         if (m_rows[i].name == name)
+            return i;
+    return -1;
+}
+
+int MenuItemsModel::FindBarcode(const QString& barcode, int except) const
+{
+    if (barcode.isEmpty())
+        return -1;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (i != except && m_rows[i].barcode == barcode)
             return i;
     return -1;
 }

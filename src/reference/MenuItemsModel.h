@@ -13,14 +13,15 @@ struct MenuItemRow {
     QString name;    // 菜名
     QString price;   // 价格
     QString unit;    // 单位
+    QString barcode = {}; // 条码
 };
 
 // The rows of 菜单设置's list: every row of 菜单 in table order. Column 0 is
-// an empty hidden column; 1 to 5 are code, letters, name, price and unit.
+// an empty hidden column; 1 to 6 are code, letters, name, price, unit and barcode.
 class MenuItemsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Hidden, Code, Letters, Name, Price, Unit, ColumnCount };
+    enum Column { Hidden, Code, Letters, Name, Price, Unit, Barcode, ColumnCount };
 
     explicit MenuItemsModel(QObject* parent = nullptr);
 
@@ -36,6 +37,8 @@ public:
     // The first row whose code (or name) equals the text exactly; -1 when none.
     int FindCode(const QString& code) const;
     int FindName(const QString& name) const;
+    // The first row other than `except` with this barcode; -1 when none or the barcode is empty.
+    int FindBarcode(const QString& barcode, int except = -1) const;
 
     int AppendRow(const MenuItemRow& row);
     void SetRow(int index, const MenuItemRow& row);

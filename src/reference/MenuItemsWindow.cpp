@@ -23,13 +23,13 @@ MenuItemsWindow::MenuItemsWindow(Database& db, QWidget* parent)
     setObjectName(QStringLiteral("菜单设置"));
     setWindowTitle(QStringLiteral("商品设置"));
     setModal(true);
-    resize(520, 480);
+    resize(630, 480);
 
     m_list->setObjectName(QStringLiteral("超级列表框1"));
     SetUpRecordList(m_list);
     m_list->setModel(m_model);
     m_list->header()->setStretchLastSection(false);
-    const int widths[] = {0, 90, 80, 130, 100, 50};
+    const int widths[] = {0, 90, 80, 130, 100, 50, 110};
     for (int column = 0; column < MenuItemsModel::ColumnCount; ++column)
         m_list->setColumnWidth(column, widths[column]);
     m_list->setColumnHidden(MenuItemsModel::Hidden, true);

@@ -4,9 +4,13 @@
 #include <optional>
 
 class Database;
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
 
-// The 设置 window: how many decimals a quantity keeps, 0 to 3.
+// The 设置 window: how many decimals a quantity keeps, 0 to 3, and how
+// scanned barcodes are read: the scale label's format and whether a product
+// barcode asks its quantity.
 class QuantityDecimalsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +24,11 @@ private:
 
     Database& m_db;
     QLineEdit* m_edit;
+    QCheckBox* m_labels;
+    QLineEdit* m_flags;
+    QComboBox* m_codeLength;
+    QComboBox* m_value;
+    QCheckBox* m_askQuantity;
     std::optional<int> m_chosen;
 };
 

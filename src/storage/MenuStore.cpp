@@ -12,7 +12,7 @@ QVector<MenuItem> MenuStore::LoadMenuItems()
     for (; !m_db.atEnd(); m_db.moveNext()) {
         items.push_back({m_db.text(QStringLiteral("菜名")), m_db.single(QStringLiteral("价格")),
                          m_db.text(QStringLiteral("代码")), m_db.text(QStringLiteral("字母")),
-                         m_db.text(QStringLiteral("单位"))});
+                         m_db.text(QStringLiteral("单位")), m_db.text(QStringLiteral("条码"))});
     }
     m_db.closeQuery();
     return items;
@@ -20,18 +20,19 @@ QVector<MenuItem> MenuStore::LoadMenuItems()
 
 bool MenuStore::InsertMenuItem(const MenuItem& item)
 {
-    return m_db.execute(QStringLiteral("insert into 菜单  (代码,字母,菜名,价格,单位) values ('")
+    return m_db.execute(QStringLiteral("insert into 菜单  (代码,字母,菜名,价格,单位,条码) values ('")
                         + sqlText(item.code) + QStringLiteral("','") + sqlText(item.letters)
                         + QStringLiteral("','") + sqlText(item.name) + QStringLiteral("',")
                         + numberToText(item.price) + QStringLiteral(",'") + sqlText(item.unit)
-                        + QStringLiteral("')"));
+                        + QStringLiteral("','") + sqlText(item.barcode) + QStringLiteral("')"));
 }
 
 bool MenuStore::UpdateMenuItem(const MenuItem& item)
 {
     return m_db.execute(QStringLiteral("update 菜单 set 代码 = '") + sqlText(item.code)
                         + QStringLiteral("',字母 ='") + sqlText(item.letters)
-                        + QStringLiteral("',单位 ='") + sqlText(item.unit) + QStringLiteral("',价格=")
+                        + QStringLiteral("',单位 ='") + sqlText(item.unit)
+                        + QStringLiteral("',条码 ='") + sqlText(item.barcode) + QStringLiteral("',价格=")
                         + numberToText(item.price) + QStringLiteral("  where 菜名 = '")
                         + sqlText(item.name) + u'\'');
 }

@@ -12,6 +12,7 @@ struct MenuItem {
     QString code;     // 代码
     QString letters;  // 字母
     QString unit;     // 单位
+    QString barcode = {}; // 条码: the maker's barcode, digits, or empty
 };
 
 // Reads and writes table 菜单.
@@ -23,7 +24,7 @@ public:
     QVector<MenuItem> LoadMenuItems();
     // The item windows' writes. The price is written as given, already rounded.
     bool InsertMenuItem(const MenuItem& item);
-    // Changes code, letters, unit and price of the item with this name.
+    // Changes code, letters, unit, price and barcode of the item with this name.
     bool UpdateMenuItem(const MenuItem& item);
     bool DeleteMenuItem(const QString& code, const QString& name);
 

@@ -24,7 +24,7 @@ namespace {
 // build, which may hold any earlier set of indexes); each step runs in a
 // transaction of its own that also counts it. A step once released never
 // changes: a later change is a new step at the end. Every statement is safe
-// on a file that already has the change.
+// on a file that already has the change (a column is added only when missing).
 const std::vector<std::vector<const char*>> ownSteps = {
     // 1: indexes beyond the template's. The history's pages, count and sums,
     // the reports' periods, one item's sales and the customer lookups and
@@ -48,6 +48,10 @@ const std::vector<std::vector<const char*>> ownSteps = {
         "DROP INDEX IF EXISTS 存单时间金额",
         "DROP INDEX IF EXISTS 存单编号金额",
         "DROP INDEX IF EXISTS 存单外卖",
+    },
+    // 3: the items' product barcodes, digits only, up to 14 (GTIN-14)
+    {
+        "alter table 菜单 add 条码 varchar(14)",
     },
 };
 
@@ -88,15 +92,27 @@ QHash<QString, QString> columnTypes(Database& db, const QString& table)
 
 int userVersion(Database& db) { return scalar(db, QStringLiteral("PRAGMA user_version")).toInt(); }
 
+// An "alter table T add C type" whose column T already has: there is no
+// "if not exists" for a column, so the file is asked.
+bool addsExistingColumn(Database& db, const QString& statement)
+{
+    static const QRegularExpression addColumn(QStringLiteral("^alter table (\\S+) add (\\S+) "),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = addColumn.match(statement);
+    return match.hasMatch() && columnTypes(db, match.captured(1)).contains(match.captured(2));
+}
+
 // Runs the steps the file has not had yet; stops at the first that fails, as
 // the later ones may rest on it. A file of a later build is left as it is.
 bool runOwnSteps(Database& db)
 {
     for (int done = userVersion(db); done < int(ownSteps.size()); ++done) {
         Transaction t(db);
-        for (const char* statement : ownSteps[done])
-            if (!db.execute(QString::fromUtf8(statement)))
+        for (const char* text : ownSteps[done]) {
+            const QString statement = QString::fromUtf8(text);
+            if (!addsExistingColumn(db, statement) && !db.execute(statement))
                 return false;
+        }
         if (!db.execute(QStringLiteral("PRAGMA user_version = ") + QString::number(done + 1)) || !t.commit())
             return false;
     }

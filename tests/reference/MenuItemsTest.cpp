@@ -132,6 +132,39 @@ TEST_F(MenuItemsTest, ModifyFindsTheItemByItsName)
     EXPECT_EQ(data.scalar("select count(*) from 菜单 where 代码 = '001'"), "2");
 }
 
+TEST_F(MenuItemsTest, BarcodesAreDigitsAndBelongToOneItem)
+{
+    ASSERT_EQ(AddMenuItem(model, store, {"301", "kl", "可乐", "3.5", "瓶", " 6901234567892 "}).outcome,
+              MenuItemOutcome::Done);
+    EXPECT_EQ(stored("条码", "可乐"), "6901234567892");
+    EXPECT_EQ(model.row(28).barcode, "6901234567892");
+    const struct {
+        bool modifying;
+        MenuItemInput input;
+        MenuItemOutcome outcome;
+        int row;
+    } cases[] = {
+        {false, {"302", "", "雪碧", "3.5", "瓶", "6901234567892"}, MenuItemOutcome::BarcodeExists, 28},
+        {false, {"302", "", "雪碧", "3.5", "瓶", "690123456789012"}, MenuItemOutcome::BarcodeNotDigits, -1},
+        {false, {"302", "", "雪碧", "3.5", "瓶", "6901-2345"}, MenuItemOutcome::BarcodeNotDigits, -1},
+        {false, {"302", "", "雪碧", "3.5", "瓶", "12345678901234"}, MenuItemOutcome::Done, 29},
+        {false, {"303", "", "芬达", "3.5", "瓶", ""}, MenuItemOutcome::Done, 30}, // many items have none
+        {true, {"002", "qzdj", "茄子豆角", "14", "份", "6901234567892"}, MenuItemOutcome::BarcodeExists, 28},
+        {true, {"301", "kl", "可乐", "4", "瓶", "6901234567892"}, MenuItemOutcome::Done, 28}, // its own
+        {true, {"301", "kl", "可乐", "4", "瓶", ""}, MenuItemOutcome::Done, 28},
+    };
+    for (const auto& c : cases) {
+        const MenuItemResult result =
+            c.modifying ? ModifyMenuItem(model, store, c.input) : AddMenuItem(model, store, c.input);
+        EXPECT_EQ(result.outcome, c.outcome) << c.input.name.toStdString() << " " << c.input.barcode.toStdString();
+        EXPECT_EQ(result.row, c.row) << c.input.name.toStdString() << " " << c.input.barcode.toStdString();
+    }
+    EXPECT_EQ(stored("条码", "雪碧"), "12345678901234");
+    EXPECT_EQ(stored("条码", "可乐"), "");
+    EXPECT_EQ(stored("条码", "茄子豆角"), "");
+    EXPECT_EQ(MenuItemMessage(MenuItemOutcome::BarcodeExists, true, "可乐"), "条码已经用于“可乐”，不能重复使用。");
+}
+
 TEST_F(MenuItemsTest, DeleteSelectsTheRowThatTakesItsPlace)
 {
     int next = -2;
@@ -192,7 +225,7 @@ TEST_F(MenuItemsWindowTest, OpensWithEveryItemAndTheGoodsTradeCaptions)
     QStringList titles;
     for (int c = 1; c < MenuItemsModel::ColumnCount; ++c)
         titles << list->model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(titles, QStringList({"数字代号", "字母代号", "品名", "价格", "单位"}));
+    EXPECT_EQ(titles, QStringList({"数字代号", "字母代号", "品名", "价格", "单位", "条码"}));
     EXPECT_TRUE(list->isColumnHidden(0));
     EXPECT_EQ(list->columnWidth(3), 130);
     EXPECT_EQ(list->model()->rowCount(), 28);
@@ -248,6 +281,40 @@ TEST_F(MenuItemsWindowTest, AddDialogWritesTheLetterCodeAsTheNameIsTyped)
     EXPECT_EQ(dialogs.last().text, "代号已经存在，不能重复添加。");
     EXPECT_EQ(dialogs.last().icon, DialogIcon::Information);
     EXPECT_EQ(window.selectedRow(), 4);
+}
+
+TEST_F(MenuItemsWindowTest, AScannedBarcodeFillsItsBoxAndItsEnterAddsNothing)
+{
+    MenuItemDialog dialog(MenuItemDialog::Mode::Add, window.model(), data.db(), &window,
+                          [this](int row) { window.SelectRow(row); });
+    dialog.show();
+    edit(dialog, "编辑框3")->setText("可乐");
+    edit(dialog, "编辑框1")->setText("301");
+    edit(dialog, "编辑框4")->setText("3.5");
+    dialog.findChild<QComboBox*>("组合框1")->setEditText("瓶");
+    QLineEdit* barcode = edit(dialog, "编辑框_条码");
+    barcode->setFocus();
+    QTest::keyClicks(barcode, "690123456789212345");
+    QTest::keyClick(barcode, Qt::Key_Return);
+    EXPECT_EQ(barcode->text(), "69012345678921") << "no more than 条码 holds";
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << "Enter ends the scan only";
+    EXPECT_EQ(window.model().rowCount(), 28);
+
+    barcode->setText("6901234567892");
+    dialog.findChild<QPushButton*>("按钮1")->click();
+    EXPECT_EQ(dialogs.last().text, "保存完成。");
+    EXPECT_EQ(window.model().row(28).barcode, "6901234567892");
+    EXPECT_EQ(barcode->text(), "");
+
+    // Modify shows the row's barcode; another item's is refused, naming it.
+    MenuItemDialog modify(MenuItemDialog::Mode::Modify, window.model(), data.db(), &window, [](int) {});
+    modify.ShowRow(window.model().row(28));
+    EXPECT_EQ(edit(modify, "编辑框_条码")->text(), "6901234567892");
+    modify.ShowRow(window.model().row(1));
+    edit(modify, "编辑框_条码")->setText("6901234567892");
+    modify.findChild<QPushButton*>("按钮1")->click();
+    EXPECT_EQ(dialogs.last().text, "条码已经用于“可乐”，不能重复使用。");
+    EXPECT_EQ(dialogs.last().icon, DialogIcon::Information);
 }
 
 TEST_F(MenuItemsWindowTest, UnitBoxesRefillFromTheTable)

@@ -54,6 +54,9 @@ void rewindToStep(TestDataFolder& data, int steps)
         data.exec(QStringLiteral("CREATE INDEX 存单编号金额 ON 存单 (ID, 实付, 合计)"));
         data.exec(QStringLiteral("CREATE INDEX 存单外卖 ON 存单 (ID, 实付, 合计) WHERE 地址 <> ''"));
     }
+    if (steps < 3) {
+        ASSERT_TRUE(data.db().executeScript(QStringLiteral("ALTER TABLE 菜单 DROP COLUMN 条码")));
+    }
     data.exec(QStringLiteral("PRAGMA user_version = ") + QString::number(steps));
 }
 
@@ -263,18 +266,32 @@ TEST(Schema, HistoryAndReportIndexesAreBuiltAndGiveTheSameAnswers)
 
 TEST(Schema, OwnStepsRunFromEveryEarlierVersionToTheNewest)
 {
-    for (const int from : {0, 1, 2}) {
+    for (const int from : {0, 1, 2, 3}) {
         SCOPED_TRACE(from);
         TestDataFolder data;
-        EXPECT_EQ(data.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2")) << "a new file has every step";
+        EXPECT_EQ(data.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3")) << "a new file has every step";
         rewindToStep(data, from);
         reopen(data);
-        EXPECT_EQ(data.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+        EXPECT_EQ(data.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
         for (const char* index : stepOneIndexes)
             EXPECT_EQ(indexCount(data, index), 1) << index;
         for (const char* index : retiredIndexes)
             EXPECT_EQ(indexCount(data, index), 0) << index;
+        // The items keep their rows and gain an empty barcode.
+        EXPECT_EQ(columnType(data.db(), QStringLiteral("菜单"), QStringLiteral("条码")), QStringLiteral("VARCHAR(14)"));
+        EXPECT_EQ(countRows(data, QStringLiteral("菜单")), 28);
+        EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 菜单 where ifnull(条码,'') = ''")), QStringLiteral("28"));
     }
+}
+
+// A file that has the barcode column without having counted its step (put
+// there by hand, say) takes the step without failing.
+TEST(Schema, AColumnAlreadyThereIsNotAddedAgain)
+{
+    TestDataFolder data;
+    data.exec(QStringLiteral("PRAGMA user_version = 2"));
+    reopen(data);
+    EXPECT_EQ(data.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
 }
 
 TEST(Schema, AFailedStepIsUndoneWholeAndRunsAgainAtTheNextStart)
@@ -290,7 +307,7 @@ TEST(Schema, AFailedStepIsUndoneWholeAndRunsAgainAtTheNextStart)
 
     data.exec(QStringLiteral("DROP TABLE 客户姓名"));
     reopen(data);
-    EXPECT_EQ(data.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+    EXPECT_EQ(data.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
     EXPECT_EQ(indexCount(data, "客户姓名"), 1);
     EXPECT_EQ(indexCount(data, "存单外卖"), 0);
 }
