@@ -1,7 +1,7 @@
 #include "customers/CustomersWindow.h"
 
-#include "common/PageNavigation.h"
-#include "common/RecordList.h"
+#include "widgets/PageNavigation.h"
+#include "widgets/RecordList.h"
 #include "common/Dialogs.h"
 #include "customers/CustomerDialog.h"
 #include "customers/CustomerListing.h"

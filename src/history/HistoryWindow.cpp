@@ -1,8 +1,8 @@
 #include "history/HistoryWindow.h"
 
 #include "common/Dialogs.h"
-#include "common/PageNavigation.h"
-#include "common/RecordList.h"
+#include "widgets/PageNavigation.h"
+#include "widgets/RecordList.h"
 #include "order/OrderForm.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/PageNavigation.h"
+#include "widgets/PageNavigation.h"
 #include "history/HistoryListing.h"
 
 #include <QDialog>

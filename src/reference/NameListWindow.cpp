@@ -1,6 +1,6 @@
 #include "reference/NameListWindow.h"
 
-#include "app/FillComboFromTable.h"
+#include "widgets/FillComboFromTable.h"
 #include "common/Dialogs.h"
 #include "reference/UnitList.h"
 #include "storage/NameListStore.h"
