@@ -5,7 +5,7 @@ PACKAGES = cmake g++ make pkg-config ccache \
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-translations-l10n \
   libsqlite3-dev libpng-dev googletest libgtest-dev libbenchmark-dev \
   xvfb xauth openbox xdotool x11-utils sqlite3 poppler-utils fonts-wqy-microhei fonts-noto-cjk dpkg-dev \
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev python3
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps build run deb test bench clean asan-build test-sanitizers fuzz-check fuzz

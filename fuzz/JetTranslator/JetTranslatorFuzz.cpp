@@ -1,6 +1,7 @@
 // Statements carry texts typed at the counter and read from files: whatever
 // they hold, a statement is translated or refused with a reason.
 #include "FuzzCheck.h"
+#include "storage/engine/JetAlter.h"
 #include "storage/engine/JetTranslator.h"
 
 namespace {

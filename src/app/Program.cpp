@@ -4,6 +4,7 @@
 #include "common/DataFolder.h"
 #include "common/Dialogs.h"
 #include "common/LogCategories.h"
+#include "app/MainMenu.h"
 #include "order/OrderForm.h"
 #include "storage/Schema.h"
 #include "storage/engine/DataFolderMove.h"
@@ -80,6 +81,7 @@ std::unique_ptr<Program> Program::Start(const QString& programDir)
         showMessage(nullptr, StorageFailureText(StorageFailure::Corrupt, path), DialogIcon::Critical);
     });
     program->m_form = std::make_unique<OrderForm>(program->m_db, startup.quantityDecimals);
+    new MainMenu(*program->m_form);
     // Once the form is up: an order stored without its receipt is offered for printing.
     QMetaObject::invokeMethod(program->m_form.get(), &OrderForm::OfferAwaitingReceipt, Qt::QueuedConnection);
     return program;

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "common/AppPaths.h"
 #include "common/WarningLog.h"
+#include "widgets/QtDialogs.h"
 #include "app/Program.h"
 #include "app/SignalCloser.h"
 #include "order/OrderForm.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    Dialogs::setStandard(&qtDialogs());
     QApplication::setApplicationName(QStringLiteral("Marovell"));
     // Ties the windows to the installed menu entry, and so to its icon.
     QApplication::setDesktopFileName(QStringLiteral("marovell"));

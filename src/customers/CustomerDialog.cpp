@@ -1,7 +1,7 @@
 #include "customers/CustomerDialog.h"
 
 #include "common/Dialogs.h"
-#include "customers/LengthLimit.h"
+#include "widgets/LengthLimit.h"
 #include "storage/CustomerStore.h"
 #include "storage/engine/Database.h"
 

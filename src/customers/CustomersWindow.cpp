@@ -1,12 +1,12 @@
 #include "customers/CustomersWindow.h"
 
-#include "common/RecordList.h"
+#include "widgets/RecordList.h"
 #include "common/Dialogs.h"
 #include "common/LogCategories.h"
 #include "customers/CustomerDialog.h"
 #include "customers/CustomerListing.h"
 #include "customers/CustomersModel.h"
-#include "history/PageStrip.h"
+#include "widgets/PageStrip.h"
 #include "storage/CustomerStore.h"
 #include "storage/engine/Database.h"
 

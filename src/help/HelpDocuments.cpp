@@ -73,7 +73,7 @@ QString OpenHelpDocument(HelpDocument document)
     const QString path = HelpDocumentPath(document);
     writeCarriedBytes(document, path);
     if (!opener()(path))
-        ShowHelpWindow(document, QApplication::activeWindow());
+        ShowHelpWindow(HelpDocumentTitle(document), QApplication::activeWindow());
     return path;
 }
 

@@ -12,12 +12,11 @@
 #include <QTextImageFormat>
 #include <QVBoxLayout>
 
-HelpWindow::HelpWindow(HelpDocument document, QWidget* parent)
+HelpWindow::HelpWindow(const QString& title, QWidget* parent)
     : QDialog(parent)
     , m_browser(new QTextBrowser(this))
 {
     InitCarriedResources();
-    const QString title = HelpDocumentTitle(document);
     setObjectName(QStringLiteral("帮助窗口"));
     setWindowTitle(title);
     setModal(true);
@@ -73,8 +72,8 @@ void HelpWindow::resizeEvent(QResizeEvent* event)
     fitPictures();
 }
 
-void ShowHelpWindow(HelpDocument document, QWidget* parent)
+void ShowHelpWindow(const QString& title, QWidget* parent)
 {
-    HelpWindow window(document, parent);
+    HelpWindow window(title, parent);
     window.exec();
 }

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "help/HelpDocuments.h"
-
 #include <QDialog>
 
 class QTextBrowser;
 
 // A help document shown inside the program, for a desktop that has no
 // application for the written .docx. It reads the guide's own text and
-// pictures (the text the .docx is made from), so the two never differ.
+// pictures (the text the .docx is made from), so the two never differ. A
+// guide is named by its title (`HelpDocumentTitle`).
 class HelpWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit HelpWindow(HelpDocument document, QWidget* parent = nullptr);
+    explicit HelpWindow(const QString& title, QWidget* parent = nullptr);
 
     QTextBrowser* browser() const { return m_browser; }
 
@@ -25,5 +24,5 @@ private:
     QTextBrowser* m_browser;
 };
 
-// Shows the document modally over `parent`.
-void ShowHelpWindow(HelpDocument document, QWidget* parent);
+// Shows the guide modally over `parent`.
+void ShowHelpWindow(const QString& title, QWidget* parent);

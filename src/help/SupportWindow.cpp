@@ -2,7 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Dialogs.h"
-#include "customers/LengthLimit.h"
+#include "widgets/LengthLimit.h"
 #include "storage/SettingsStore.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "history/HistoryWindow.h"
 
 #include "common/Dialogs.h"
-#include "common/RecordList.h"
-#include "history/PageStrip.h"
+#include "widgets/PageStrip.h"
+#include "widgets/RecordList.h"
 #include "order/OrderForm.h"
 
 #include <QAction>

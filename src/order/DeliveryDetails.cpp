@@ -2,7 +2,7 @@
 
 #include "order/OrderDraft.h"
 #include "order/OrderForm.h"
-#include "order/RefillingComboBox.h"
+#include "widgets/RefillingComboBox.h"
 #include "storage/CustomerStore.h"
 #include "storage/TableStore.h"
 #include "storage/engine/Database.h"

@@ -1,8 +1,8 @@
 #include "order/FieldBehaviour.h"
 
 #include "order/OrderForm.h"
-#include "order/TextLimit.h"
-#include "order/RefillingComboBox.h"
+#include "common/TextLimit.h"
+#include "widgets/RefillingComboBox.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

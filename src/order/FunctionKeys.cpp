@@ -1,7 +1,7 @@
 #include "order/FunctionKeys.h"
 
 #include "order/OrderForm.h"
-#include "order/RefillingComboBox.h"
+#include "widgets/RefillingComboBox.h"
 #include "order/OrderLines.h"
 #include "order/Settling.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/Numbers.h"
 #include "order/MenuCatalogue.h"
-#include "order/TextLimit.h"
+#include "common/TextLimit.h"
 #include "receipt/ReceiptContent.h"
 
 #include <cmath>

@@ -1,13 +1,12 @@
 #include "order/OrderForm.h"
 
 #include "common/AppPaths.h"
-#include "app/FillComboFromTable.h"
+#include "widgets/FillComboFromTable.h"
 #include "order/DeliveryDetails.h"
 #include "order/FieldBehaviour.h"
 #include "order/FormScrolling.h"
 #include "order/FunctionKeys.h"
 #include "order/LineCellDelegate.h"
-#include "order/MainMenu.h"
 #include "order/Settling.h"
 #include "receipt/PrintPreview.h"
 #include "receipt/PrintReceipt.h"
@@ -17,9 +16,9 @@
 #include "order/ItemLookup.h"
 #include "order/OrderClock.h"
 #include "order/OrderLines.h"
-#include "order/RefillingComboBox.h"
+#include "widgets/RefillingComboBox.h"
 #include "common/DateText.h"
-#include "common/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 #include "common/Dialogs.h"
 #include "order/JobStartWatcher.h"
 #include "order/OrderDraft.h"
@@ -83,7 +82,6 @@ OrderForm::OrderForm(Database& db, int quantityDecimals, QWidget* parent)
     m_fieldBehaviour = new FieldBehaviour(*this);
     m_settling = new Settling(*this);
     m_functionKeys = new FunctionKeys(*this);
-    m_mainMenu = new MainMenu(*this);
     m_scrolling = new FormScrolling(*this);
     new WindowPlacement(this);
     m_systemPrinter = std::make_unique<QtReceiptPrinter>(this);
@@ -110,7 +108,6 @@ OrderForm::~OrderForm()
     // The preview and the helpers refer to the members below: they go first.
     delete m_preview;
     delete m_functionKeys;
-    delete m_mainMenu;
     delete m_settling;
     delete m_fieldBehaviour;
     delete m_binding;

@@ -17,7 +17,6 @@ class FieldBehaviour;
 class FormScrolling;
 class FunctionKeys;
 class ItemLookup;
-class MainMenu;
 class OrderClock;
 class OrderDraft;
 class OrderFormBinding;
@@ -57,7 +56,6 @@ public:
     OrderClock& clock() { return *m_clock; }
     Settling& settling() { return *m_settling; }
     FunctionKeys& functionKeys() { return *m_functionKeys; }
-    MainMenu& mainMenu() { return *m_mainMenu; }
 
     // The fields the receipt shows, as they stand now.
     ReceiptContent receiptContent() const;
@@ -115,7 +113,6 @@ private:
     std::unique_ptr<OrderClock> m_clock;
     Settling* m_settling = nullptr;
     FunctionKeys* m_functionKeys = nullptr;
-    MainMenu* m_mainMenu = nullptr;
     FieldBehaviour* m_fieldBehaviour = nullptr;
     FormScrolling* m_scrolling = nullptr;
     OrderFormBinding* m_binding = nullptr;

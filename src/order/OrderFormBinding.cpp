@@ -3,7 +3,7 @@
 #include "common/Dialogs.h"
 #include "order/OrderDraft.h"
 #include "order/OrderForm.h"
-#include "order/RefillingComboBox.h"
+#include "widgets/RefillingComboBox.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #include "order/OrderFormControls.h"
 
-#include "order/RefillingComboBox.h"
+#include "widgets/RefillingComboBox.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "reference/MenuItemDialog.h"
 
 #include "common/Dialogs.h"
-#include "customers/LengthLimit.h"
-#include "order/RefillingComboBox.h"
+#include "widgets/LengthLimit.h"
+#include "widgets/RefillingComboBox.h"
 #include "reference/LetterCode.h"
 #include "reference/MenuItemEditing.h"
 #include "reference/MenuItemsModel.h"

@@ -1,6 +1,6 @@
 #include "reference/MenuItemsWindow.h"
 
-#include "common/RecordList.h"
+#include "widgets/RecordList.h"
 #include "common/Dialogs.h"
 #include "reference/MenuItemDialog.h"
 #include "reference/MenuItemEditing.h"

@@ -1,6 +1,6 @@
 #include "reference/NameListWindow.h"
 
-#include "app/FillComboFromTable.h"
+#include "widgets/FillComboFromTable.h"
 #include "common/Dialogs.h"
 #include "common/LogCategories.h"
 #include "reference/UnitList.h"

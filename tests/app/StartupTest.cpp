@@ -1,7 +1,7 @@
 #include "common/AppPaths.h"
 #include "app/Program.h"
 #include "order/OrderForm.h"
-#include "order/RefillingComboBox.h"
+#include "widgets/RefillingComboBox.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "history/HistoryWindow.h"
 
 #include "order/OrderDraft.h"
-#include "order/RefillingComboBox.h"
+#include "widgets/RefillingComboBox.h"
 #include "order/Settling.h"
 #include "support/OrderFormFixture.h"
 

@@ -1,5 +1,5 @@
 #include "order/DeliveryDetails.h"
-#include "order/RefillingComboBox.h"
+#include "widgets/RefillingComboBox.h"
 #include "support/OrderFormFixture.h"
 
 #include <QLineEdit>

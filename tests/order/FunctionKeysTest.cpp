@@ -1,7 +1,7 @@
 #include "order/FunctionKeys.h"
 #include "order/OrderDraft.h"
 #include "order/OrderLines.h"
-#include "order/RefillingComboBox.h"
+#include "widgets/RefillingComboBox.h"
 #include "receipt/RecordingPrinter.h"
 #include "support/OrderFormFixture.h"
 

@@ -1,6 +1,6 @@
 #include "order/MenuCatalogue.h"
 #include "order/OrderDraft.h"
-#include "order/TextLimit.h"
+#include "common/TextLimit.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

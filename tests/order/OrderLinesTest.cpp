@@ -1,6 +1,6 @@
 #include "order/OrderDraft.h"
 #include "order/OrderLines.h"
-#include "order/RefillingComboBox.h"
+#include "widgets/RefillingComboBox.h"
 #include "support/OrderFormFixture.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "order/FunctionKeys.h"
-#include "order/RefillingComboBox.h"
+#include "widgets/RefillingComboBox.h"
 #include "receipt/RecordingPrinter.h"
 #include "storage/SettingsStore.h"
 #include "support/OrderFormFixture.h"

@@ -2,7 +2,7 @@
 #include "order/OrderClock.h"
 #include "order/OrderDraft.h"
 #include "order/OrderLines.h"
-#include "order/RefillingComboBox.h"
+#include "widgets/RefillingComboBox.h"
 #include "order/Settling.h"
 #include "receipt/RecordingPrinter.h"
 #include "storage/SettingsStore.h"

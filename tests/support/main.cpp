@@ -1,3 +1,5 @@
+#include "widgets/QtDialogs.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,6 +8,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                    : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    Dialogs::setStandard(&qtDialogs());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "storage/engine/JetTokens.h"
-#include "storage/engine/JetTranslator.h"
+#include "storage/engine/JetTranslation.h"
 
 #include <QList>
 

@@ -1,6 +1,7 @@
 // Changing a column's type, which SQLite cannot do in place: the table is
 // rebuilt under the new definition with its rows, indexes and counter.
 #include "storage/engine/Database.h"
+#include "storage/engine/JetAlter.h"
 
 #include "storage/engine/Statement.h"
 

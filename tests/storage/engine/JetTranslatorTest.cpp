@@ -1,3 +1,4 @@
+#include "storage/engine/JetAlter.h"
 #include "storage/engine/JetTranslator.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "customers/LengthLimit.h"
+#include "widgets/LengthLimit.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
-#include "history/PageStrip.h"
+#include "widgets/PageStrip.h"
 
-#include "common/PageNavigation.h"
+#include "widgets/PageNavigation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "common/Dialogs.h"
-#include "common/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QMessageBox>

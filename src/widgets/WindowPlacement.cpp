@@ -1,4 +1,4 @@
-#include "common/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
 #include "help/HelpDocuments.h"
-#include "order/MainMenu.h"
+#include "app/MainMenu.h"
 #include "support/OnModal.h"
 #include "support/OrderFormFixture.h"
 
@@ -29,7 +29,7 @@ class MainMenuTest : public OrderFormFixture {
 protected:
     QAction* helpItem(const QString& text)
     {
-        for (QAction* action : form->mainMenu().helpMenu()->actions())
+        for (QAction* action : menu->helpMenu()->actions())
             if (action->text() == text)
                 return action;
         ADD_FAILURE() << text.toStdString();
@@ -39,9 +39,9 @@ protected:
 
 TEST_F(MainMenuTest, MenusHoldTheirItemsWithSeparators)
 {
-    EXPECT_EQ(itemsOf(form->mainMenu().settingsMenu()),
+    EXPECT_EQ(itemsOf(menu->settingsMenu()),
               QStringList({"票头设置", "-", "店名设置", "-", "减免设置", "-", "设置", "-", "打印设置"}));
-    EXPECT_EQ(itemsOf(form->mainMenu().helpMenu()),
+    EXPECT_EQ(itemsOf(menu->helpMenu()),
               QStringList({"QQ反馈问题或建议", "-", "使用教程", "-", "无法打印", "-", "求助技术员", "-", "软件更新", "-",
                            "关于"}));
     QStringList buttons;
@@ -130,8 +130,8 @@ TEST_F(MainMenuTest, TheDroppedMenusWalkWithTheArrowsAndEscReturnsToTheField)
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     ui().编辑框_电话->setFocus();
-    for (const auto& [key, menu] : {std::pair(Qt::Key_6, form->mainMenu().settingsMenu()),
-                                    std::pair(Qt::Key_7, form->mainMenu().helpMenu())}) {
+    for (const auto& [key, menu] : {std::pair(Qt::Key_6, menu->settingsMenu()),
+                                    std::pair(Qt::Key_7, menu->helpMenu())}) {
         QTest::keyClick(form.get(), key, Qt::AltModifier);
         ASSERT_TRUE(menu->isVisible()) << menu->objectName().toStdString();
         EXPECT_EQ(menu->activeAction(), menu->actions().value(0));
@@ -140,7 +140,7 @@ TEST_F(MainMenuTest, TheDroppedMenusWalkWithTheArrowsAndEscReturnsToTheField)
         EXPECT_EQ(QApplication::focusWidget(), ui().编辑框_电话);
     }
     // Down walks past the separator; Enter opens the item.
-    QMenu* settings = form->mainMenu().settingsMenu();
+    QMenu* settings = menu->settingsMenu();
     QTest::keyClick(form.get(), Qt::Key_6, Qt::AltModifier);
     QTest::keyClick(settings, Qt::Key_Down);
     EXPECT_EQ(settings->activeAction()->text(), QStringLiteral("店名设置"));

@@ -1,4 +1,4 @@
-#include "order/TextLimit.h"
+#include "common/TextLimit.h"
 
 QString LeftWithoutSplitting(const QString& text, qsizetype length)
 {

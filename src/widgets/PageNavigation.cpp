@@ -1,4 +1,4 @@
-#include "common/PageNavigation.h"
+#include "widgets/PageNavigation.h"
 
 #include <QKeyEvent>
 #include <QLabel>

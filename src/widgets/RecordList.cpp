@@ -1,4 +1,4 @@
-#include "common/RecordList.h"
+#include "widgets/RecordList.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>

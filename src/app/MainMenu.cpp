@@ -1,4 +1,4 @@
-#include "order/MainMenu.h"
+#include "app/MainMenu.h"
 
 #include "customers/CustomersWindow.h"
 #include "help/AboutWindow.h"

@@ -1,4 +1,4 @@
-#include "common/TypeAhead.h"
+#include "widgets/TypeAhead.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
-#include "common/WindowPlacement.h"
-#include "order/MainMenu.h"
+#include "widgets/WindowPlacement.h"
+#include "app/MainMenu.h"
 #include "support/OnModal.h"
 #include "support/OrderFormFixture.h"
 
@@ -45,7 +45,7 @@ TEST_F(WindowPlacementTest, ADialogOpensCentredOnTheNearestShownOwnerAndWideEnou
 
 TEST_F(WindowPlacementTest, TheProgramsWindowsOpenCentredOnTheForm)
 {
-    QMenu* settings = form->mainMenu().settingsMenu();
+    QMenu* settings = menu->settingsMenu();
     for (int item : {0, 4, 6}) { // 票头设置, 减免设置, 设置
         QString title;
         onModal([&](QDialog& window) {

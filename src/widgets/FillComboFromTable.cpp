@@ -1,4 +1,4 @@
-#include "app/FillComboFromTable.h"
+#include "widgets/FillComboFromTable.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
