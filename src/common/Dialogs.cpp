@@ -139,13 +139,11 @@ public:
 };
 
 QtDialogs qtDialogs;
-Dialogs* installed = nullptr;
+// Every program with windows calls showMessage or askYesNo below, which links
+// this file in and so makes the Qt dialogs the standard ones.
+const bool qtDialogsStandard = (Dialogs::setStandard(&qtDialogs), true);
 
 } // namespace
-
-Dialogs& Dialogs::current() { return installed ? *installed : qtDialogs; }
-
-void Dialogs::install(Dialogs* dialogs) { installed = dialogs; }
 
 void showMessage(QWidget* parent, const QString& text, DialogIcon icon, const QString& title)
 {

@@ -33,8 +33,11 @@ public:
                                  const QString& suggestedName) = 0;
 
     static Dialogs& current();
-    // Installs a replacement; nullptr restores the Qt dialogs. The caller keeps ownership.
+    // Installs a replacement; nullptr restores the standard dialogs. The caller keeps ownership.
     static void install(Dialogs* dialogs);
+    // The dialogs used when none is installed: the Qt ones in a program with
+    // windows; a program without windows has none and must install its own.
+    static void setStandard(Dialogs* dialogs);
 };
 
 // The usual shapes: an OK box (title "信息：" unless given) and a Yes/No

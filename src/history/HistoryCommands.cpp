@@ -5,7 +5,7 @@
 #include "history/HistoryWindow.h"
 
 #include "common/Dialogs.h"
-#include "order/OrderDraft.h"
+#include "session/OrderDraft.h"
 #include "order/OrderForm.h"
 #include "storage/OrderStore.h"
 #include "storage/engine/Database.h"

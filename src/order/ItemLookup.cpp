@@ -1,9 +1,9 @@
 #include "order/ItemLookup.h"
 
 #include "common/Dialogs.h"
-#include "order/OrderForm.h"
+#include "order/OrderFormControls.h"
 #include "order/OrderLines.h"
-#include "order/PickListModel.h"
+#include "session/PickListModel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,9 +16,9 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace
 
-ItemLookup::ItemLookup(OrderForm& form) : m_form(form)
+ItemLookup::ItemLookup(QWidget& form, OrderFormControls& ui, Database& db, OrderLines& lines)
+    : m_form(form), m_ui(ui), m_db(db), m_lines(lines)
 {
-    OrderFormControls& ui = m_form.ui();
     QTreeView* list = ui.超级列表框2;
     m_pickList = new PickListModel(m_catalogue, this); // goes with the catalogue it reads
     list->setModel(m_pickList);
@@ -45,17 +45,17 @@ ItemLookup::ItemLookup(OrderForm& form) : m_form(form)
 
 void ItemLookup::LoadMenuCatalogue()
 {
-    m_catalogue.load(m_form.database());
+    m_catalogue.load(m_db);
     QStringList names = m_catalogue.names;
     names.removeDuplicates();
-    m_form.lines().SetNameChoices(names);
+    m_lines.SetNameChoices(names);
     // The rows on show point into the old catalogue.
     FilterPickList();
 }
 
 void ItemLookup::FilterPickList()
 {
-    const QString text = m_form.ui().编辑框_项目代号->text().trimmed();
+    const QString text = m_ui.编辑框_项目代号->text().trimmed();
     m_pickList->setEntries(text.isEmpty() ? QVector<qsizetype>()
                                           : MatchingEntries(m_catalogue, text));
     SelectRow(0);
@@ -63,7 +63,7 @@ void ItemLookup::FilterPickList()
 
 void ItemLookup::AddSelectedItem()
 {
-    OrderFormControls& ui = m_form.ui();
+    OrderFormControls& ui = m_ui;
     const QModelIndex current = ui.超级列表框2->currentIndex();
     if (!current.isValid() || !ui.超级列表框2->selectionModel()->isRowSelected(current.row()))
         return;
@@ -74,7 +74,7 @@ void ItemLookup::AddSelectedItem()
                               QStringLiteral("请输入菜品：") + name
                                   + QStringLiteral(" 的数量。\r\n\r\n按 Esc键 取消选择。"),
                               QStringLiteral("1"), true, [this, &ui, &name](const QString& quantity) {
-                                  if (!m_form.lines().AddLine(name, quantity))
+                                  if (!m_lines.AddLine(name, quantity))
                                       return;
                                   ui.编辑框_项目代号->setFocus();
                                   ui.编辑框_项目代号->selectAll();
@@ -86,7 +86,7 @@ bool ItemLookup::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    OrderFormControls& ui = m_form.ui();
+    OrderFormControls& ui = m_ui;
     if (watched == ui.超级列表框2) {
         if (!isEnter(key->key()))
             return false;
@@ -107,7 +107,7 @@ bool ItemLookup::eventFilter(QObject* watched, QEvent* event)
 
 void ItemLookup::MoveSelection(int step)
 {
-    const QModelIndex current = m_form.ui().超级列表框2->currentIndex();
+    const QModelIndex current = m_ui.超级列表框2->currentIndex();
     if (!current.isValid())
         return;
     const int row = current.row() + step;
@@ -117,7 +117,7 @@ void ItemLookup::MoveSelection(int step)
 
 void ItemLookup::SelectRow(int row)
 {
-    QTreeView* list = m_form.ui().超级列表框2;
+    QTreeView* list = m_ui.超级列表框2;
     const QModelIndex index = m_pickList->index(row, 0);
     if (!index.isValid())
         return;

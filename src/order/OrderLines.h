@@ -5,7 +5,8 @@
 
 class LineCellDelegate;
 class OrderDraft;
-class OrderForm;
+class QWidget;
+struct OrderFormControls;
 class QPoint;
 
 // The ordered-items grid 高级表格1, a view of the draft's lines with the
@@ -14,7 +15,7 @@ class QPoint;
 class OrderLines : public QObject {
     Q_OBJECT
 public:
-    OrderLines(OrderForm& form, OrderDraft& draft);
+    OrderLines(QWidget& form, OrderFormControls& ui, OrderDraft& draft);
 
     // First column 115 px, the others share what is left of the grid.
     void SetUpGrid();
@@ -38,7 +39,8 @@ private:
     // The current cell is the last (forward) or first cell of the grid, or there is none.
     bool AtEdgeOfGrid(bool forward) const;
 
-    OrderForm& m_form;
+    QWidget& m_form;
+    OrderFormControls& m_ui;
     OrderDraft& m_draft;
     LineCellDelegate* m_delegate = nullptr;
 };

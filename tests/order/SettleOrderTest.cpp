@@ -1,9 +1,9 @@
 #include "order/ItemLookup.h"
 #include "order/OrderClock.h"
-#include "order/OrderDraft.h"
+#include "session/OrderDraft.h"
 #include "order/OrderLines.h"
 #include "order/RefillingComboBox.h"
-#include "order/Settling.h"
+#include "session/OrderSession.h"
 #include "receipt/RecordingPrinter.h"
 #include "storage/SettingsStore.h"
 #include "support/OrderFormFixture.h"
@@ -41,7 +41,7 @@ protected:
     {
         return data.scalar(QStringLiteral("select count(*) from ") + table);
     }
-    void settle() { form->settling().SettleOrder(); }
+    void settle() { form->session().SettleOrder(); }
 
     RecordingPrinter printer;
 };
@@ -117,7 +117,7 @@ TEST_F(SettleOrderTest, OneCustomerSettledTwiceIsCountedNotDuplicated)
     data.exec(QStringLiteral("insert into 客户 (电话,姓名,地址,订餐次数) values ('139','李四','老地址',1)"));
     for (const QTime at : {QTime(9, 5), QTime(10, 30)}) {
         clock.set(QDateTime(QDate(2024, 3, 7), at));
-        form->clock().FormatOrderTime();
+        form->session().ShowCurrentTime();
         add(QStringLiteral("王老吉"), QStringLiteral("1"));
         ui().编辑框_电话->setText(QStringLiteral("139"));
         ui().编辑框_地址->setText(QStringLiteral("新地址"));
@@ -150,7 +150,7 @@ TEST_F(SettleOrderTest, ACancelledPrintKeepsTheStoredOrderOnTheFormUntilCleared)
 TEST_F(SettleOrderTest, NothingToSettleOrPrintShowsTheMessage)
 {
     settle();
-    form->settling().PrintOnly();
+    form->session().PrintOnly();
     ASSERT_EQ(dialogs.messages().size(), 2);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("无法完成，还没有选择任何菜品。"));
     EXPECT_EQ(dialogs.last().title, QStringLiteral("提示"));
@@ -164,7 +164,7 @@ TEST_F(SettleOrderTest, PrintOnlyPrintsOnceAndKeepsTheForm)
     SettingsStore(data.db()).WriteSetting(QStringLiteral("打印份数"), QStringLiteral("3"));
     add(QStringLiteral("王老吉"), QStringLiteral("2"));
     ui().编辑框_备注->setPlainText(QStringLiteral("少辣\n多葱"));
-    form->settling().PrintOnly();
+    form->session().PrintOnly();
     ASSERT_EQ(printer.jobs.size(), 1);
     // The note's own line break ends a printed line.
     const auto* first = printer.jobs[0].page.find(QStringLiteral("少辣"));
@@ -225,7 +225,7 @@ TEST_F(SettleOrderTest, AFailedInsertKeepsTheOrderOnTheFormAndStoresNothing)
     EXPECT_FALSE(ui().按钮_打单结算->isHidden());
     EXPECT_TRUE(printer.jobs.isEmpty());
 
-    form->clock().FormatOrderTime(); // mended by the operator: settles now
+    form->session().ShowCurrentTime(); // mended by the operator: settles now
     settle();
     EXPECT_EQ(count(QStringLiteral("存单详单")), QStringLiteral("1"));
 }
