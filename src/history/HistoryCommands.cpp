@@ -6,6 +6,7 @@
 
 #include "common/Dialogs.h"
 #include "session/OrderDraft.h"
+#include "session/OrderSession.h"
 #include "order/OrderForm.h"
 #include "storage/OrderStore.h"
 #include "storage/engine/Database.h"
@@ -99,6 +100,11 @@ void HistoryWindow::ReopenSelected()
     const int row = selectedRow();
     if (row < 0) {
         showMessage(this, QStringLiteral("请选择要修改的项目。"), DialogIcon::Information);
+        return;
+    }
+    // The order on the form is printing: it stays until its receipt is out.
+    if (m_form.session().isPrinting()) {
+        showMessage(this, QStringLiteral("正在打印小票，请稍候再修改。"), DialogIcon::Information);
         return;
     }
     OrderDraft& draft = m_form.draft();

@@ -1,3 +1,4 @@
+#include "order/FunctionKeys.h"
 #include "order/ItemLookup.h"
 #include "order/OrderClock.h"
 #include "session/OrderDraft.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -174,6 +176,25 @@ TEST_F(SettleOrderTest, PrintOnlyPrintsOnceAndKeepsTheForm)
     EXPECT_EQ(form->lines().lineCount(), 1);
     EXPECT_EQ(ui().编辑框_编号->text(), QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("存单")), QStringLiteral("0"));
+}
+
+TEST_F(SettleOrderTest, WhileTheReceiptIsOnItsWayTheStatusBarSaysSoAndTheEndKeysWait)
+{
+    printer.holdDelivery = true;
+    add(QStringLiteral("王老吉"), QStringLiteral("2"));
+    ui().按钮_打单结算->click();
+    EXPECT_EQ(ui().状态条1->currentMessage(), QStringLiteral("正在打印…"));
+    for (int key : {Qt::Key_F10, Qt::Key_F11, Qt::Key_F12})
+        form->functionKeys().Dispatch(key);
+    EXPECT_EQ(printer.jobs.size(), 1);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(form->lines().lineCount(), 1);
+
+    printer.deliver(true);
+    EXPECT_EQ(ui().状态条1->currentMessage(), QString());
+    EXPECT_EQ(form->lines().lineCount(), 0);
+    EXPECT_EQ(ui().编辑框_编号->text(), QStringLiteral("2"));
+    EXPECT_EQ(ui().状态条1_今日数量->text(), QStringLiteral("今日打单数量：1"));
 }
 
 TEST_F(SettleOrderTest, ModifyModeReplacesTheLinesAndAsksAboutPrinting)
