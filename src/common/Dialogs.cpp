@@ -141,7 +141,7 @@ public:
 QtDialogs qtDialogs;
 // Every program with windows calls showMessage or askYesNo below, which links
 // this file in and so makes the Qt dialogs the standard ones.
-const bool qtDialogsStandard = (Dialogs::setStandard(&qtDialogs), true);
+[[maybe_unused]] const bool qtDialogsStandard = (Dialogs::setStandard(&qtDialogs), true);
 
 } // namespace
 
