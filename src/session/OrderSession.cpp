@@ -193,14 +193,17 @@ void OrderSession::Print(PrintMode mode, const ReceiptContent& content,
     setPrinting(true);
     // A direct printer answers later: the session may be gone by then.
     const QPointer<OrderSession> self(this);
-    m_printer->whenDelivered([self, complete, printed](const ReceiptPrinter::Delivery& delivery) {
+    // Only a settled receipt belongs to a stored order.
+    const bool stored = mode == PrintMode::AfterSettling;
+    m_printer->whenDelivered([self, complete, stored, printed](const ReceiptPrinter::Delivery& delivery) {
         if (!self)
             return;
         self->setPrinting(false);
         if (!delivery.printed) {
-            self->tell(QStringLiteral("小票打印失败：") + delivery.failure
-                           + QStringLiteral("\r\n订单已保存，请检查打印机后重新打印。"),
-                       DialogIcon::Warning);
+            QString text = QStringLiteral("小票打印失败：") + delivery.failure;
+            if (stored)
+                text += QStringLiteral("\r\n订单已保存，请检查打印机后重新打印。");
+            self->tell(text, DialogIcon::Warning);
             return;
         }
         printed(complete);

@@ -147,6 +147,18 @@ TEST_F(OrderSessionTest, ALateDeliveryHoldsTheKeysAndAFailedOneKeepsTheOrderAwai
     EXPECT_EQ(printing.size(), 4);
 }
 
+TEST_F(OrderSessionTest, AFailedPrintOnlySaysWhyAndKeepsTheOrderUnstored)
+{
+    printer.failDelivery = true;
+    add("王老吉", "1");
+    session.PrintOnly();
+    EXPECT_FALSE(session.isPrinting());
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("小票打印失败：打印机缺纸")});
+    EXPECT_EQ(count("存单"), QStringLiteral("0"));
+    EXPECT_EQ(draft().lines().lineCount(), 1);
+    EXPECT_EQ(number(), QStringLiteral("1"));
+}
+
 TEST_F(OrderSessionTest, AFailedStoreSaysSoAndKeepsTheOrder)
 {
     add("王老吉", "2");
