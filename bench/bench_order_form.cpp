@@ -6,10 +6,10 @@
 #include "BenchSupport.h"
 
 #include "app/Program.h"
-#include "order/OrderDraft.h"
+#include "session/OrderDraft.h"
 #include "order/OrderForm.h"
 #include "order/OrderLines.h"
-#include "order/Settling.h"
+#include "session/OrderSession.h"
 #include "receipt/ReceiptPrinter.h"
 #include "receipt/ReceiptSurface.h"
 #include "storage/OrderStore.h"
@@ -145,9 +145,9 @@ SettleSetup& Settle()
 void BM_SettleDatabasePart(benchmark::State& state)
 {
     SettleSetup& s = Settle();
-    s.form->settling().ClearForm();
+    s.form->session().Clear();
     s.keyOrder();
-    const SavedOrder order = s.form->draft().orderToStore(QDateTime::currentDateTime());
+    const OrderRecord order = s.form->draft().orderToStore(QDateTime::currentDateTime());
     OrderStore store(s.data.db);
     for (auto _ : state) {
         if (!store.InsertOrder(order))
@@ -161,10 +161,10 @@ void BM_SettleF12Path(benchmark::State& state)
     SettleSetup& s = Settle();
     for (auto _ : state) {
         state.PauseTiming();
-        s.form->settling().ClearForm();
+        s.form->session().Clear();
         s.keyOrder();
         state.ResumeTiming();
-        s.form->settling().SettleOrder();
+        s.form->session().SettleOrder();
     }
 }
 BENCHMARK(BM_SettleF12Path)->Unit(benchmark::kMillisecond);

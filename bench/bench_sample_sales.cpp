@@ -5,7 +5,7 @@
 #include "BenchSupport.h"
 
 #include "common/Numbers.h"
-#include "order/MenuCatalogue.h"
+#include "session/MenuCatalogue.h"
 #include "sample/SampleSales.h"
 #include "storage/SqlQuoting.h"
 #include "storage/TableStore.h"

@@ -5,8 +5,9 @@
 #include "history/HistoryWindow.h"
 
 #include "common/Dialogs.h"
+#include "session/OrderDraft.h"
+#include "session/OrderSession.h"
 #include "common/LogCategories.h"
-#include "order/OrderDraft.h"
 #include "order/OrderForm.h"
 #include "storage/OrderStore.h"
 #include "storage/engine/Database.h"
@@ -100,6 +101,11 @@ void HistoryWindow::ReopenSelected()
     const int row = selectedRow();
     if (row < 0) {
         showMessage(this, QStringLiteral("请选择要修改的项目。"), DialogIcon::Information);
+        return;
+    }
+    // The order on the form is printing: it stays until its receipt is out.
+    if (m_form.session().isPrinting()) {
+        showMessage(this, QStringLiteral("正在打印小票，请稍候再修改。"), DialogIcon::Information);
         return;
     }
     OrderDraft& draft = m_form.draft();

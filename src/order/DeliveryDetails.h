@@ -4,15 +4,19 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
-class OrderForm;
+class Connection;
+class OrderDraft;
+struct OrderFormControls;
 
 // Table code and name, the delivery customer (telephone, name, address) and
 // the note. A known telephone fills in the customer's name and address.
 class DeliveryDetails : public QObject {
     Q_OBJECT
 public:
-    explicit DeliveryDetails(OrderForm& form);
+    // `readFailed` tells the operator that a customer could not be read.
+    DeliveryDetails(OrderFormControls& ui, OrderDraft& draft, Connection& db, std::function<void()> readFailed);
 
     void LoadTableList();
     const TableList& tableList() const { return m_tables; }
@@ -22,6 +26,9 @@ public:
     void SaveCustomer();
 
 private:
-    OrderForm& m_form;
+    OrderFormControls& m_ui;
+    OrderDraft& m_draft;
+    Connection& m_db;
+    std::function<void()> m_readFailed;
     TableList m_tables;
 };

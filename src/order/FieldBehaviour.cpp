@@ -1,6 +1,6 @@
 #include "order/FieldBehaviour.h"
 
-#include "order/OrderForm.h"
+#include "order/OrderFormControls.h"
 #include "common/TextLimit.h"
 #include "widgets/RefillingComboBox.h"
 
@@ -15,9 +15,8 @@ namespace {
 constexpr int kNoteLength = 255;
 }
 
-FieldBehaviour::FieldBehaviour(OrderForm& form) : QObject(&form), m_form(form)
+FieldBehaviour::FieldBehaviour(QWidget& form, OrderFormControls& ui) : QObject(&form), m_ui(ui)
 {
-    OrderFormControls& ui = form.ui();
     m_enterNext = {
         {ui.组合框_减免, ui.编辑框_减免份数},   {ui.编辑框_减免份数, ui.编辑框_减免金额},
         {ui.组合框_付款方式, ui.编辑框_已支付}, {ui.编辑框_已支付, ui.编辑框_实付},
@@ -76,7 +75,7 @@ bool FieldBehaviour::eventFilter(QObject* watched, QEvent* event)
 
 void FieldBehaviour::LimitNoteLength()
 {
-    QPlainTextEdit* note = m_form.ui().编辑框_备注;
+    QPlainTextEdit* note = m_ui.编辑框_备注;
     const QString text = note->toPlainText();
     if (text.size() <= kNoteLength)
         return;

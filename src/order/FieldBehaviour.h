@@ -4,8 +4,8 @@
 #include <QObject>
 #include <QSet>
 
-class OrderForm;
 class QWidget;
+struct OrderFormControls;
 
 // How the order form's fields react to the focus and the Enter key: some
 // select their whole text on entry, and Enter walks on to the next field
@@ -13,7 +13,7 @@ class QWidget;
 class FieldBehaviour : public QObject {
     Q_OBJECT
 public:
-    explicit FieldBehaviour(OrderForm& form);
+    FieldBehaviour(QWidget& form, OrderFormControls& ui);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -21,7 +21,7 @@ protected:
 private:
     void LimitNoteLength();
 
-    OrderForm& m_form;
+    OrderFormControls& m_ui;
     QHash<QObject*, QWidget*> m_enterNext; // Enter moves the focus here
     QSet<QObject*> m_enterStays;           // Enter is swallowed, focus stays
     QSet<QObject*> m_selectOnFocus;

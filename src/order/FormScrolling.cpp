@@ -1,6 +1,6 @@
 #include "order/FormScrolling.h"
 
-#include "order/OrderForm.h"
+#include "order/OrderFormControls.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -18,9 +18,8 @@ constexpr int kFloatingGap = 4;
 
 } // namespace
 
-FormScrolling::FormScrolling(OrderForm& form) : QObject(&form), m_form(form)
+FormScrolling::FormScrolling(QWidget& form, OrderFormControls& ui) : QObject(&form), m_form(form), m_ui(ui)
 {
-    const OrderFormControls& ui = form.ui();
     for (QPushButton* button : {ui.按钮_预览, ui.按钮_清空, ui.按钮_打单结算1, ui.按钮_打单结算})
         m_endButtons.append({button, button->x()});
     QScrollArea* scroll = ui.滚动区;
@@ -46,7 +45,7 @@ bool FormScrolling::eventFilter(QObject* watched, QEvent* event)
 
 void FormScrolling::KeepEndButtonsInView()
 {
-    const QScrollArea* scroll = m_form.ui().滚动区;
+    const QScrollArea* scroll = m_ui.滚动区;
     const QRect visible(QPoint(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value()),
                         scroll->viewport()->size());
     const int top = std::min(kEndButtonsTop, visible.bottom() + 1 - kEndButtonsHeight - kFloatingGap);
@@ -72,7 +71,7 @@ void FormScrolling::KeepEndButtonsInView()
 
 void FormScrolling::ShowFocusedField(QWidget* focused)
 {
-    QScrollArea* scroll = m_form.ui().滚动区;
+    QScrollArea* scroll = m_ui.滚动区;
     if (!focused || !scroll->widget()->isAncestorOf(focused))
         return;
     // The whole field (not only its caret), clear of the floating end buttons below it.

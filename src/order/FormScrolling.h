@@ -4,7 +4,7 @@
 #include <QObject>
 #include <utility>
 
-class OrderForm;
+struct OrderFormControls;
 class QPushButton;
 class QWidget;
 
@@ -16,7 +16,7 @@ class QWidget;
 class FormScrolling : public QObject {
     Q_OBJECT
 public:
-    explicit FormScrolling(OrderForm& form);
+    FormScrolling(QWidget& form, OrderFormControls& ui);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -25,7 +25,8 @@ private:
     void KeepEndButtonsInView();
     void ShowFocusedField(QWidget* focused);
 
-    OrderForm& m_form;
+    QWidget& m_form;
+    OrderFormControls& m_ui;
     // The end buttons with their places on the page at full size.
     QList<std::pair<QPushButton*, int>> m_endButtons;
     bool m_twoRows = false; // the view is too narrow for the buttons' row

@@ -1,9 +1,9 @@
 #include "order/FunctionKeys.h"
 
-#include "order/OrderForm.h"
-#include "widgets/RefillingComboBox.h"
+#include "order/OrderFormControls.h"
 #include "order/OrderLines.h"
-#include "order/Settling.h"
+#include "widgets/RefillingComboBox.h"
+#include "session/OrderSession.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,7 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-FunctionKeys::FunctionKeys(OrderForm& form) : QObject(&form), m_form(form)
+FunctionKeys::FunctionKeys(QWidget& form, OrderFormControls& ui, OrderSession& session, OrderLines& lines)
+    : QObject(&form), m_form(form), m_ui(ui), m_session(session), m_lines(lines)
 {
     m_pendingRelease.setSingleShot(true);
     m_pendingRelease.setInterval(kRepeatGapMs);
@@ -81,7 +82,7 @@ void FunctionKeys::DispatchPendingRelease()
 
 void FunctionKeys::Dispatch(int key)
 {
-    OrderFormControls& ui = m_form.ui();
+    OrderFormControls& ui = m_ui;
     m_form.activateWindow();
     switch (key) {
     case Qt::Key_F1: ui.编辑框_项目代号->setFocus(); break;
@@ -92,14 +93,14 @@ void FunctionKeys::Dispatch(int key)
     case Qt::Key_F3: ui.编辑框_电话->setFocus(); break;
     case Qt::Key_F4: ui.组合框_减免->setFocus(); break;
     case Qt::Key_F5: ui.组合框_付款方式->setFocus(); break;
-    case Qt::Key_F6: m_form.lines().FocusGrid(); break;
+    case Qt::Key_F6: m_lines.FocusGrid(); break;
     case Qt::Key_F7:
         ui.编辑框_备注->setFocus();
         ui.编辑框_备注->selectAll();
         break;
-    case Qt::Key_F10: m_form.settling().AskClearForm(); break;
-    case Qt::Key_F11: m_form.settling().PrintOnly(); break;
-    case Qt::Key_F12: m_form.settling().SettleOrder(); break;
+    case Qt::Key_F10: m_session.AskClear(); break;
+    case Qt::Key_F11: m_session.PrintOnly(); break;
+    case Qt::Key_F12: m_session.SettleOrder(); break;
     default: break; // F8, F9: nothing
     }
 }

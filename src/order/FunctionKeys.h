@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QTimer>
 
-class OrderForm;
+class OrderLines;
+class OrderSession;
+struct OrderFormControls;
 class QKeyEvent;
 class QWidget;
 
@@ -15,7 +17,7 @@ class QWidget;
 class FunctionKeys : public QObject {
     Q_OBJECT
 public:
-    explicit FunctionKeys(OrderForm& form);
+    FunctionKeys(QWidget& form, OrderFormControls& ui, OrderSession& session, OrderLines& lines);
     ~FunctionKeys() override;
 
     // How long a release waits for the press that would make it auto-repeat.
@@ -33,7 +35,10 @@ private:
     bool TypedAfterPendingRelease(QWidget* receiver, const QKeyEvent& event);
     bool InsidePrompt(const QWidget* widget);
 
-    OrderForm& m_form;
+    QWidget& m_form;
+    OrderFormControls& m_ui;
+    OrderSession& m_session;
+    OrderLines& m_lines;
     QTimer m_pendingRelease;
     int m_pendingKey = 0;
 };

@@ -1,12 +1,12 @@
 #include "order/ItemLookup.h"
 
 #include "common/Dialogs.h"
-#include "order/OrderDraft.h"
-#include "order/OrderForm.h"
+#include "order/OrderFormControls.h"
 #include "order/OrderLines.h"
-#include "order/PickListModel.h"
+#include "session/PickListModel.h"
 #include "scanning/ScanReader.h"
 #include "storage/MenuStore.h"
+#include "storage/SettingsStore.h"
 #include "storage/engine/Database.h"
 
 #include <QHeaderView>
@@ -20,9 +20,9 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace
 
-ItemLookup::ItemLookup(OrderForm& form) : m_form(form)
+ItemLookup::ItemLookup(QWidget& form, OrderFormControls& ui, Database& db, OrderLines& lines)
+    : m_form(form), m_ui(ui), m_db(db), m_lines(lines)
 {
-    OrderFormControls& ui = m_form.ui();
     QTreeView* list = ui.超级列表框2;
     m_pickList = new PickListModel(m_catalogue, this); // goes with the catalogue it reads
     list->setModel(m_pickList);
@@ -49,17 +49,17 @@ ItemLookup::ItemLookup(OrderForm& form) : m_form(form)
 
 void ItemLookup::LoadMenuCatalogue()
 {
-    m_catalogue.load(m_form.database());
+    m_catalogue.load(m_db);
     QStringList names = m_catalogue.names;
     names.removeDuplicates();
-    m_form.lines().SetNameChoices(names);
+    m_lines.SetNameChoices(names);
     // The rows on show point into the old catalogue.
     FilterPickList();
 }
 
 void ItemLookup::FilterPickList()
 {
-    const QString text = m_form.ui().编辑框_项目代号->text().trimmed();
+    const QString text = m_ui.编辑框_项目代号->text().trimmed();
     m_pickList->setEntries(text.isEmpty() ? QVector<qsizetype>()
                                           : MatchingEntries(m_catalogue, text));
     SelectRow(0);
@@ -67,7 +67,7 @@ void ItemLookup::FilterPickList()
 
 void ItemLookup::AddSelectedItem()
 {
-    OrderFormControls& ui = m_form.ui();
+    OrderFormControls& ui = m_ui;
     const QModelIndex current = ui.超级列表框2->currentIndex();
     if (!current.isValid() || !ui.超级列表框2->selectionModel()->isRowSelected(current.row()))
         return;
@@ -76,14 +76,14 @@ void ItemLookup::AddSelectedItem()
 
 void ItemLookup::AskQuantityAndAdd(const QString& name)
 {
-    OrderFormControls& ui = m_form.ui();
+    OrderFormControls& ui = m_ui;
     // The line is added as the quantity is given, so the next code, typed
     // behind it however fast, finds the code box ready for it.
     Dialogs::current().prompt(&m_form, QStringLiteral("菜品选择"),
                               QStringLiteral("请输入菜品：") + name
                                   + QStringLiteral(" 的数量。\r\n\r\n按 Esc键 取消选择。"),
                               QStringLiteral("1"), true, [this, &ui, &name](const QString& quantity) {
-                                  if (!m_form.lines().AddLine(name, quantity))
+                                  if (!m_lines.AddLine(name, quantity))
                                       return;
                                   ui.编辑框_项目代号->setFocus();
                                   ui.编辑框_项目代号->selectAll();
@@ -92,13 +92,13 @@ void ItemLookup::AskQuantityAndAdd(const QString& name)
 
 bool ItemLookup::AddScannedItem()
 {
-    QLineEdit* box = m_form.ui().编辑框_项目代号;
+    QLineEdit* box = m_ui.编辑框_项目代号;
     const QString text = box->text().trimmed();
     if (!IsScanText(text))
         return false;
-    const ScanSettings scan = ReadScanSettings(m_form.settings());
-    const ScanResult result = ReadScan(text, MenuStore(m_form.database()).LoadMenuItems(), scan.label,
-                                       m_form.quantityDecimals());
+    const ScanSettings scan = ReadScanSettings(SettingsStore(m_db));
+    const ScanResult result = ReadScan(text, MenuStore(m_db).LoadMenuItems(), scan.label,
+                                       m_lines.quantityDecimals());
     if (result.outcome == ScanOutcome::NotAScan)
         return false;
     if (result.outcome == ScanOutcome::Refused) {
@@ -109,8 +109,8 @@ bool ItemLookup::AddScannedItem()
     } else {
         // A scanned line asks nothing; the box is emptied for the next scan.
         const bool added = result.amount
-            ? m_form.draft().AddLabelLine(result.name, result.quantity, *result.amount)
-            : m_form.lines().AddLine(result.name, QStringLiteral("1"));
+            ? m_lines.AddLabelLine(result.name, result.quantity, *result.amount)
+            : m_lines.AddLine(result.name, QStringLiteral("1"));
         if (added)
             box->clear();
     }
@@ -124,7 +124,7 @@ bool ItemLookup::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    OrderFormControls& ui = m_form.ui();
+    OrderFormControls& ui = m_ui;
     if (watched == ui.超级列表框2) {
         if (!isEnter(key->key()))
             return false;
@@ -148,7 +148,7 @@ bool ItemLookup::eventFilter(QObject* watched, QEvent* event)
 
 void ItemLookup::MoveSelection(int step)
 {
-    const QModelIndex current = m_form.ui().超级列表框2->currentIndex();
+    const QModelIndex current = m_ui.超级列表框2->currentIndex();
     if (!current.isValid())
         return;
     const int row = current.row() + step;
@@ -158,7 +158,7 @@ void ItemLookup::MoveSelection(int step)
 
 void ItemLookup::SelectRow(int row)
 {
-    QTreeView* list = m_form.ui().超级列表框2;
+    QTreeView* list = m_ui.超级列表框2;
     const QModelIndex index = m_pickList->index(row, 0);
     if (!index.isValid())
         return;

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "order/MenuCatalogue.h"
+#include "session/MenuCatalogue.h"
 
 #include <QObject>
 
-class OrderForm;
+class Database;
+class OrderLines;
+class QWidget;
+struct OrderFormControls;
 class PickListModel;
 
 // The code box 编辑框_项目代号 and the pick list 超级列表框2: items are found
@@ -12,7 +15,7 @@ class PickListModel;
 class ItemLookup : public QObject {
     Q_OBJECT
 public:
-    explicit ItemLookup(OrderForm& form);
+    ItemLookup(QWidget& form, OrderFormControls& ui, Database& db, OrderLines& lines);
 
     void LoadMenuCatalogue();
     void FilterPickList();
@@ -31,7 +34,10 @@ private:
     void MoveSelection(int step);
     void SelectRow(int row);
 
-    OrderForm& m_form;
+    QWidget& m_form;
+    OrderFormControls& m_ui;
+    Database& m_db;
+    OrderLines& m_lines;
     MenuCatalogue m_catalogue;
     PickListModel* m_pickList = nullptr;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "order/OrderLinesModel.h"
+#include "session/OrderLinesModel.h"
 
 #include <QStringList>
 #include <QStyledItemDelegate>

@@ -7,9 +7,7 @@
 #include "order/FormScrolling.h"
 #include "order/FunctionKeys.h"
 #include "order/LineCellDelegate.h"
-#include "order/Settling.h"
 #include "receipt/PrintPreview.h"
-#include "receipt/PrintReceipt.h"
 #include "receipt/PrintSettingsWindow.h"
 #include "receipt/QtReceiptPrinter.h"
 #include "receipt/ReceiptContent.h"
@@ -17,19 +15,18 @@
 #include "order/OrderClock.h"
 #include "order/OrderLines.h"
 #include "widgets/RefillingComboBox.h"
-#include "common/DateText.h"
+#include "common/Numbers.h"
 #include "widgets/WindowPlacement.h"
 #include "common/Dialogs.h"
-#include "order/JobStartWatcher.h"
-#include "order/OrderDraft.h"
+#include "session/OrderSession.h"
 #include "order/OrderFormBinding.h"
 #include "storage/engine/Database.h"
-#include "storage/OrderStore.h"
 #include "storage/NameListStore.h"
 #include "storage/TableStore.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -71,32 +68,29 @@ OrderForm::OrderForm(Database& db, int quantityDecimals, QWidget* parent)
     m_ui.组合框_付款方式->addItems(paymentMethods());
     m_ui.组合框_付款方式->setCurrentIndex(-1);
 
-    m_draft = new OrderDraft(this);
-    m_draft->setQuantityDecimals(m_quantityDecimals);
-    m_lines = std::make_unique<OrderLines>(*this, *m_draft);
-    m_lookup = std::make_unique<ItemLookup>(*this);
-    m_draft->setCatalogue(&m_lookup->catalogue());
-    m_binding = new OrderFormBinding(*this, *m_draft);
-    m_delivery = std::make_unique<DeliveryDetails>(*this);
-    m_clock = std::make_unique<OrderClock>(*this);
-    m_fieldBehaviour = new FieldBehaviour(*this);
-    m_settling = new Settling(*this);
-    m_functionKeys = new FunctionKeys(*this);
-    m_scrolling = new FormScrolling(*this);
-    new WindowPlacement(this);
     m_systemPrinter = std::make_unique<QtReceiptPrinter>(this);
-    m_printer = m_systemPrinter.get();
-    // Every change of the order redraws the preview, once per change.
-    connect(m_draft, &OrderDraft::changed, this, &OrderForm::RefreshPreview);
-    connect(m_ui.按钮_预览, &QPushButton::clicked, this, &OrderForm::TogglePreview);
+    m_session = new OrderSession(m_db, *m_systemPrinter, this);
+    m_session->setDialogParent(this);
+    OrderDraft& draft = m_session->draft();
+    draft.setQuantityDecimals(m_quantityDecimals);
+    m_lines = std::make_unique<OrderLines>(*this, m_ui, draft);
+    m_lookup = std::make_unique<ItemLookup>(*this, m_ui, m_db, *m_lines);
+    draft.setCatalogue(&m_lookup->catalogue());
+    m_binding = new OrderFormBinding(*this, m_ui, draft);
+    m_delivery = std::make_unique<DeliveryDetails>(m_ui, draft, m_db, [this] { ShowReadFailure(); });
+    m_clock = std::make_unique<OrderClock>(*this, m_ui, *m_session);
+    m_fieldBehaviour = new FieldBehaviour(*this, m_ui);
+    m_functionKeys = new FunctionKeys(*this, m_ui, *m_session, *m_lines);
+    m_scrolling = new FormScrolling(*this, m_ui);
+    new WindowPlacement(this);
+    ConnectSession();
 
     FillNameBoxes();
     m_delivery->LoadTableList();
     RestoreLastChoices();
-    m_draft->setField(OrderField::Number, QString::number(m_clock->NextOrderNumber()));
+    m_session->StartFirstOrder();
     m_lines->SetUpGrid();
     m_lookup->LoadMenuCatalogue();
-    m_clock->FormatOrderTime();
     ConnectNameBoxRefills();
     m_clock->start();
     m_ui.编辑框_项目代号->setFocus();
@@ -108,7 +102,6 @@ OrderForm::~OrderForm()
     // The preview and the helpers refer to the members below: they go first.
     delete m_preview;
     delete m_functionKeys;
-    delete m_settling;
     delete m_fieldBehaviour;
     delete m_binding;
     delete m_scrolling;
@@ -117,95 +110,59 @@ OrderForm::~OrderForm()
 void OrderForm::setQuantityDecimals(int decimals)
 {
     m_quantityDecimals = decimals;
-    m_draft->setQuantityDecimals(decimals);
+    m_session->draft().setQuantityDecimals(decimals);
 }
 
-bool OrderForm::isModifyMode() const { return m_draft->isModifyMode(); }
+OrderDraft& OrderForm::draft() { return m_session->draft(); }
 
-bool OrderForm::ReopenOrder(qint64 id, const QString& dateText)
+bool OrderForm::isModifyMode() const { return m_session->draft().isModifyMode(); }
+
+bool OrderForm::ReopenOrder(qint64 id, const QString& dateText) { return m_session->ReopenOrder(id, dateText); }
+
+void OrderForm::OfferAwaitingReceipt() { m_session->OfferAwaitingReceipt(); }
+
+void OrderForm::setReceiptPrinter(ReceiptPrinter* printer) { m_session->setPrinter(*printer); }
+
+void OrderForm::ConnectSession()
 {
-    m_settling->ClearForm();
-    OrderStore store(m_db);
-    const std::optional<OrderStore::StoredOrder> stored = store.ReadOrder(id);
-    if (!stored)
-        return false;
-    m_draft->EnterModifyMode(id, stored->time);
-    LoadStoredOrder(stored->order, stored->time, store.ReadOrderLines(id, dateText));
-    return true;
-}
-
-void OrderForm::LoadStoredOrder(const SavedOrder& o, const QDateTime& time,
-                                const QVector<SavedOrderLine>& lines)
-{
-    // Each write reacts as typing would: 减免金额 runs the totals (nothing
-    // yet, the grid is empty), 实付 the payment rule, 电话 the customer
-    // lookup, whose name and address the stored ones then replace. The
-    // lines are not recalculated: they keep their stored amounts.
-    m_draft->setField(OrderField::Number, o.number);
-    SelectComboText(m_ui.组合框_票头, o.header);
-    SelectComboText(m_ui.组合框_店铺名称, o.shopName);
-    m_clock->FormatOrderTime(time);
-    SelectComboText(m_ui.组合框_减免, o.discountName);
-    m_draft->setField(OrderField::DiscountCount, o.discountCount);
-    m_draft->setField(OrderField::DiscountAmount, o.discountAmount);
-    m_draft->setField(OrderField::Total, o.total);
-    SelectComboText(m_ui.组合框_付款方式, o.payment);
-    m_draft->setField(OrderField::Paid, o.paid);
-    m_draft->setField(OrderField::Charged, o.charged);
-    SelectComboText(m_ui.组合框_桌号, o.table);
-    m_draft->setField(OrderField::Telephone, o.telephone);
-    m_draft->setField(OrderField::Name, o.name);
-    m_draft->setField(OrderField::Address, o.address);
-    m_draft->setField(OrderField::Note, o.note);
-    QVector<OrderLine> rows;
-    for (const SavedOrderLine& line : lines)
-        rows.push_back({line.name, line.quantity, line.unit, line.amount});
-    m_draft->lines().setRows(rows);
-}
-
-ReceiptContent OrderForm::receiptContent() const { return ReceiptContentOf(m_draft->shownOrder()); }
-
-bool OrderForm::PrintOrder(bool afterSettling)
-{
-    return PrintReceipt(*m_printer, afterSettling ? PrintMode::AfterSettling : PrintMode::PrintOnly,
-                        receiptContent(), m_settings, AppPaths::iniPath());
-}
-
-bool OrderForm::PrintSettledReceipt(const ReceiptContent& content, const std::function<void()>& jobStarted)
-{
-    JobStartWatcher watcher(*m_printer, jobStarted);
-    return PrintReceipt(watcher, PrintMode::AfterSettling, content, m_settings, AppPaths::iniPath());
-}
-
-void OrderForm::OfferAwaitingReceipt()
-{
-    OrderStore store(m_db);
-    const qint64 id = store.AwaitingReceipt();
-    if (id == 0)
-        return;
-    const std::optional<OrderStore::StoredOrder> stored = store.ReadOrder(id);
-    if (!stored) {
-        store.ClearAwaitingReceipt();
-        return;
-    }
-    const QString question = QStringLiteral("订单 #") + stored->order.number + QStringLiteral("（")
-        + dateTimeText(stored->time) + QStringLiteral("）已保存，小票尚未打印。\r\n\r\n是否现在打印？");
-    if (!askYesNo(this, question)) {
-        store.ClearAwaitingReceipt();
-        return;
-    }
-    SavedOrder order = stored->order;
-    order.time = OrderClock::FormatTime(stored->time, m_clock->timeFormat());
-    // All its lines: the receipt shows the order as stored.
-    order.lines = store.ReadOrderLines(id, dateText(stored->time.date()));
-    PrintSettledReceipt(ReceiptContentOf(order), [&store] { store.ClearAwaitingReceipt(); });
+    const auto showDayTotals = [this] {
+        const OrderStore::DayTotals& totals = m_session->dayTotals();
+        m_ui.状态条1_今日数量->setText(QStringLiteral("今日打单数量：") + totals.count);
+        m_ui.状态条1_今日收入->setText(QStringLiteral("今日收入总额：") + numberToText(totals.income));
+    };
+    connect(m_session, &OrderSession::dayTotalsChanged, this, showDayTotals);
+    connect(m_session, &OrderSession::cleared, this, [this] { m_ui.编辑框_项目代号->setFocus(); });
+    connect(m_session, &OrderSession::printingChanged, this, [this](bool printing) {
+        if (printing)
+            m_ui.状态条1->showMessage(QStringLiteral("正在打印…"));
+        else
+            m_ui.状态条1->clearMessage();
+    });
+    // A reopened order's header, shop, discount, payment and table are
+    // chosen from the lists, as the operator would; the lists write the draft.
+    m_session->setChoiceSelector([this](OrderField field, const QString& text) {
+        const std::pair<OrderField, QComboBox*> boxes[] = {
+            {OrderField::Header, m_ui.组合框_票头},      {OrderField::ShopName, m_ui.组合框_店铺名称},
+            {OrderField::DiscountName, m_ui.组合框_减免}, {OrderField::Payment, m_ui.组合框_付款方式},
+            {OrderField::Table, m_ui.组合框_桌号},
+        };
+        for (const auto& [f, box] : boxes)
+            if (f == field)
+                SelectComboText(box, text);
+    });
+    connect(m_ui.按钮_打单结算, &QPushButton::clicked, m_session, &OrderSession::SettleOrder);
+    connect(m_ui.按钮_打单结算1, &QPushButton::clicked, m_session, &OrderSession::PrintOnly);
+    connect(m_ui.按钮_清空, &QPushButton::clicked, m_session, &OrderSession::AskClear);
+    // Every change of the order redraws the preview, once per change.
+    connect(&m_session->draft(), &OrderDraft::changed, this, &OrderForm::RefreshPreview);
+    connect(m_ui.按钮_预览, &QPushButton::clicked, this, &OrderForm::TogglePreview);
 }
 
 void OrderForm::ShowPreview()
 {
     if (!m_preview) {
         m_preview = new PrintPreview(
-            this, m_settings, [this] { return receiptContent(); },
+            this, m_settings, [this] { return m_session->receiptContent(); },
             [this](int key) { m_functionKeys->Dispatch(key); });
         // The toolbar's keys work while the preview has the focus, too.
         m_preview->addActions(m_ui.工具条2->actions());
@@ -272,7 +229,6 @@ void OrderForm::ConnectNameBoxRefills()
 
 void OrderForm::RestoreLastChoices()
 {
-    m_clock->ReadTimeFormat();
     SelectComboText(m_ui.组合框_票头, m_settings.ReadSetting(QStringLiteral("票头")));
     SelectComboText(m_ui.组合框_店铺名称, m_settings.ReadSetting(QStringLiteral("店铺名称")));
     SelectComboText(m_ui.组合框_减免, m_settings.ReadSetting(QStringLiteral("减免")));

@@ -1,8 +1,8 @@
 #include "order/OrderFormBinding.h"
 
 #include "common/Dialogs.h"
-#include "order/OrderDraft.h"
-#include "order/OrderForm.h"
+#include "session/OrderDraft.h"
+#include "order/OrderFormControls.h"
 #include "widgets/RefillingComboBox.h"
 
 #include <QLineEdit>
@@ -46,10 +46,9 @@ const ComboField kCombos[] = {
 
 } // namespace
 
-OrderFormBinding::OrderFormBinding(OrderForm& form, OrderDraft& draft)
-    : QObject(&form), m_form(form), m_draft(draft)
+OrderFormBinding::OrderFormBinding(QWidget& form, OrderFormControls& ui, OrderDraft& draft)
+    : QObject(&form), m_form(form), m_ui(ui), m_draft(draft)
 {
-    OrderFormControls& ui = form.ui();
     for (const EditField& e : kEdits) {
         QLineEdit* edit = ui.*(e.edit);
         m_draft.setField(e.field, edit->text());
@@ -59,7 +58,7 @@ OrderFormBinding::OrderFormBinding(OrderForm& form, OrderDraft& draft)
     connect(ui.编辑框_时间, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_draft.EditTime(text); });
     connect(ui.编辑框_备注, &QPlainTextEdit::textChanged, this,
-            [this] { m_draft.setField(OrderField::Note, m_form.ui().编辑框_备注->toPlainText()); });
+            [this] { m_draft.setField(OrderField::Note, m_ui.编辑框_备注->toPlainText()); });
     for (const ComboField& c : kCombos) {
         RefillingComboBox* box = ui.*(c.box);
         m_draft.setField(c.field, box->currentText());
@@ -67,9 +66,9 @@ OrderFormBinding::OrderFormBinding(OrderForm& form, OrderDraft& draft)
                 [this, f = c.field](const QString& text) { m_draft.setField(f, text); });
     }
     connect(ui.组合框_减免, &QComboBox::activated, this,
-            [this] { m_draft.ChooseDiscount(m_form.ui().组合框_减免->currentText()); });
+            [this] { m_draft.ChooseDiscount(m_ui.组合框_减免->currentText()); });
     connect(ui.组合框_付款方式, &QComboBox::activated, this,
-            [this] { m_draft.ChoosePayment(m_form.ui().组合框_付款方式->currentText()); });
+            [this] { m_draft.ChoosePayment(m_ui.组合框_付款方式->currentText()); });
 
     connect(&m_draft, &OrderDraft::fieldChanged, this,
             [this](OrderField f) { ShowField(static_cast<int>(f)); });
@@ -82,7 +81,7 @@ OrderFormBinding::OrderFormBinding(OrderForm& form, OrderDraft& draft)
 
 void OrderFormBinding::ShowField(int field)
 {
-    OrderFormControls& ui = m_form.ui();
+    OrderFormControls& ui = m_ui;
     const auto f = static_cast<OrderField>(field);
     const QString text = m_draft.field(f);
     // A text the draft changed while it was typed (a tab made a space) keeps its caret.
@@ -109,7 +108,7 @@ void OrderFormBinding::ShowField(int field)
 
 void OrderFormBinding::ShowState()
 {
-    OrderFormControls& ui = m_form.ui();
+    OrderFormControls& ui = m_ui;
     ui.按钮_打单结算->setText(m_draft.isModifyMode() ? QStringLiteral("修改(F12)")
                                                     : QStringLiteral("打单结算(F12)"));
     // Hidden while a stored order waits for its receipt; F12 still works then.

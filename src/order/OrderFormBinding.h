@@ -3,7 +3,8 @@
 #include <QObject>
 
 class OrderDraft;
-class OrderForm;
+class QWidget;
+struct OrderFormControls;
 
 // Keeps the order form's fields and the order draft in step: what the
 // operator types goes into the draft, what the draft's rules write shows in
@@ -12,12 +13,13 @@ class OrderForm;
 class OrderFormBinding : public QObject {
     Q_OBJECT
 public:
-    OrderFormBinding(OrderForm& form, OrderDraft& draft);
+    OrderFormBinding(QWidget& form, OrderFormControls& ui, OrderDraft& draft);
 
 private:
     void ShowField(int field);
     void ShowState();
 
-    OrderForm& m_form;
+    QWidget& m_form;
+    OrderFormControls& m_ui;
     OrderDraft& m_draft;
 };

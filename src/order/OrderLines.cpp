@@ -2,8 +2,8 @@
 
 #include "common/Dialogs.h"
 #include "order/LineCellDelegate.h"
-#include "order/OrderDraft.h"
-#include "order/OrderForm.h"
+#include "session/OrderDraft.h"
+#include "order/OrderFormControls.h"
 
 #include <QHeaderView>
 #include <QCoreApplication>
@@ -11,9 +11,10 @@
 #include <QMenu>
 #include <QTableView>
 
-OrderLines::OrderLines(OrderForm& form, OrderDraft& draft) : m_form(form), m_draft(draft)
+OrderLines::OrderLines(QWidget& form, OrderFormControls& ui, OrderDraft& draft)
+    : m_form(form), m_ui(ui), m_draft(draft)
 {
-    QTableView* grid = m_form.ui().高级表格1;
+    QTableView* grid = m_ui.高级表格1;
     grid->setModel(&m_draft.lines());
     m_delegate = new LineCellDelegate(grid);
     grid->setItemDelegate(m_delegate);
@@ -26,7 +27,7 @@ OrderLines::OrderLines(OrderForm& form, OrderDraft& draft) : m_form(form), m_dra
 
 void OrderLines::SetUpGrid()
 {
-    QTableView* grid = m_form.ui().高级表格1;
+    QTableView* grid = m_ui.高级表格1;
     grid->setColumnWidth(NameColumn, 115);
     // The other three share what is left of the 264-pixel grid.
     for (int column = QuantityColumn; column <= AmountColumn; ++column)
@@ -40,14 +41,24 @@ bool OrderLines::AddLine(const QString& name, const QString& quantity)
     const int row = m_draft.lines().firstRowWithoutQuantity();
     if (!m_draft.AddLine(name, quantity))
         return false;
-    QTableView* grid = m_form.ui().高级表格1;
-    grid->setCurrentIndex(m_draft.lines().index(row, QuantityColumn));
+    m_ui.高级表格1->setCurrentIndex(m_draft.lines().index(row, QuantityColumn));
     return true;
 }
 
+bool OrderLines::AddLabelLine(const QString& name, double quantity, double amount)
+{
+    const int row = m_draft.lines().firstRowWithoutQuantity();
+    if (!m_draft.AddLabelLine(name, quantity, amount))
+        return false;
+    m_ui.高级表格1->setCurrentIndex(m_draft.lines().index(row, QuantityColumn));
+    return true;
+}
+
+int OrderLines::quantityDecimals() const { return m_draft.quantityDecimals(); }
+
 void OrderLines::DeleteCurrentRow()
 {
-    const QModelIndex current = m_form.ui().高级表格1->currentIndex();
+    const QModelIndex current = m_ui.高级表格1->currentIndex();
     if (!m_draft.lines().isLine(current.row()))
         return;
     if (!askYesNo(&m_form, QStringLiteral("是否删除光标所在的整行数据。")))
@@ -58,14 +69,14 @@ void OrderLines::DeleteCurrentRow()
 void OrderLines::ClearLines()
 {
     m_draft.lines().setRows({});
-    m_form.ui().高级表格1->setCurrentIndex(m_draft.lines().index(1, NameColumn));
+    m_ui.高级表格1->setCurrentIndex(m_draft.lines().index(1, NameColumn));
 }
 
 int OrderLines::lineCount() const { return m_draft.lines().lineCount(); }
 
 void OrderLines::FocusGrid()
 {
-    QTableView* grid = m_form.ui().高级表格1;
+    QTableView* grid = m_ui.高级表格1;
     grid->setFocus();
     // Row 0 is the header, where typing would do nothing; row 1 is the first
     // line, or the blank row of an empty order.
@@ -74,7 +85,7 @@ void OrderLines::FocusGrid()
 
 bool OrderLines::eventFilter(QObject* watched, QEvent* event)
 {
-    QTableView* grid = m_form.ui().高级表格1;
+    QTableView* grid = m_ui.高级表格1;
     if (watched != grid || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -98,7 +109,7 @@ bool OrderLines::eventFilter(QObject* watched, QEvent* event)
 
 bool OrderLines::AtEdgeOfGrid(bool forward) const
 {
-    const QModelIndex current = m_form.ui().高级表格1->currentIndex();
+    const QModelIndex current = m_ui.高级表格1->currentIndex();
     const QAbstractItemModel& model = m_draft.lines();
     if (!current.isValid())
         return true;
@@ -108,7 +119,7 @@ bool OrderLines::AtEdgeOfGrid(bool forward) const
 
 void OrderLines::ShowContextMenu(const QPoint& pos)
 {
-    QTableView* grid = m_form.ui().高级表格1;
+    QTableView* grid = m_ui.高级表格1;
     const int row = grid->currentIndex().row();
     if (row < 1 || row >= m_draft.lines().rowCount() - 1)
         return;

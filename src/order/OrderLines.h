@@ -5,7 +5,8 @@
 
 class LineCellDelegate;
 class OrderDraft;
-class OrderForm;
+class QWidget;
+struct OrderFormControls;
 class QPoint;
 
 // The ordered-items grid 高级表格1, a view of the draft's lines with the
@@ -14,7 +15,7 @@ class QPoint;
 class OrderLines : public QObject {
     Q_OBJECT
 public:
-    OrderLines(OrderForm& form, OrderDraft& draft);
+    OrderLines(QWidget& form, OrderFormControls& ui, OrderDraft& draft);
 
     // First column 115 px, the others share what is left of the grid.
     void SetUpGrid();
@@ -23,9 +24,13 @@ public:
 
     // Puts an item into the blank last row and recalculates; false when there is none.
     bool AddLine(const QString& name, const QString& quantity);
+    // The same for a scale label's line, with its quantity and amount as read.
+    bool AddLabelLine(const QString& name, double quantity, double amount);
     void DeleteCurrentRow();
     // Header and one blank row again.
     void ClearLines();
+    // The decimals a keyed quantity is rounded to.
+    int quantityDecimals() const;
     // Rows below the header whose trimmed name is not empty.
     int lineCount() const;
     // Makes the first line (else the blank row) the current cell and focuses the grid.
@@ -38,7 +43,8 @@ private:
     // The current cell is the last (forward) or first cell of the grid, or there is none.
     bool AtEdgeOfGrid(bool forward) const;
 
-    OrderForm& m_form;
+    QWidget& m_form;
+    OrderFormControls& m_ui;
     OrderDraft& m_draft;
     LineCellDelegate* m_delegate = nullptr;
 };

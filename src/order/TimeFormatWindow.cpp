@@ -1,13 +1,13 @@
 #include "order/TimeFormatWindow.h"
 
-#include "order/OrderClock.h"
+#include "session/OrderSession.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TimeFormatWindow::TimeFormatWindow(OrderClock& clock, QWidget* parent)
-    : QDialog(parent), m_clock(clock)
+TimeFormatWindow::TimeFormatWindow(OrderSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("时间格式设置"));
     setWindowTitle(QString());
@@ -15,7 +15,7 @@ TimeFormatWindow::TimeFormatWindow(OrderClock& clock, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     const char16_t* captions[3] = {u"月-日 时:分(12-30 01:59)", u"年/月/日 时:分(2000/12/30 01:59)",
                                    u"年-月-日 时:分(2000-12-30 01:59)"};
-    const int current = clock.timeFormat() == 1 || clock.timeFormat() == 2 ? clock.timeFormat() : 0;
+    const int current = session.timeFormat() == 1 || session.timeFormat() == 2 ? session.timeFormat() : 0;
     for (int i = 0; i < 3; ++i) {
         m_boxes[i] = new QCheckBox(QString::fromUtf16(captions[i]), this);
         m_boxes[i]->setObjectName(QStringLiteral("选择框%1").arg(i + 1));
@@ -33,5 +33,5 @@ void TimeFormatWindow::choose(int format)
 {
     for (int i = 0; i < 3; ++i)
         m_boxes[i]->setChecked(i == format);
-    m_clock.setTimeFormat(format);
+    m_session.setTimeFormat(format);
 }

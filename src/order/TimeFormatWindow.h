@@ -2,18 +2,18 @@
 
 #include <QDialog>
 
-class OrderClock;
+class OrderSession;
 class QCheckBox;
 
 // Three check boxes, one per order-time format, and "确定".
 class TimeFormatWindow : public QDialog {
     Q_OBJECT
 public:
-    TimeFormatWindow(OrderClock& clock, QWidget* parent);
+    TimeFormatWindow(OrderSession& session, QWidget* parent);
 
 private:
     void choose(int format);
 
-    OrderClock& m_clock;
+    OrderSession& m_session;
     QCheckBox* m_boxes[3];
 };

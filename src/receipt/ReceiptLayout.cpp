@@ -170,7 +170,7 @@ int ReceiptLayout(ReceiptSurface& surface, int width, const ReceiptStyle& style,
                  font(ReceiptSection::ItemHeading));
     draw.separator();
 
-    for (const ReceiptLine& line : content.lines) {
+    for (const OrderLine& line : content.lines) {
         if (!line.name.isEmpty())
             draw.itemRow(line.name, line.quantity + line.unit, line.amount,
                          font(ReceiptSection::ItemRow));

@@ -4,8 +4,8 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "order/ItemLookup.h"
-#include "order/OrderClock.h"
-#include "order/OrderDraft.h"
+#include "session/OrderSession.h"
+#include "session/OrderDraft.h"
 #include "order/OrderForm.h"
 #include "sample/SampleSales.h"
 #include "storage/engine/DatabaseCopy.h"
@@ -43,7 +43,7 @@ bool keepCopy(OrderForm& form)
 // and so does the number of a new order on the form.
 void refreshDayFigures(OrderForm& form)
 {
-    const int next = form.clock().NextOrderNumber();
+    const int next = form.session().NextOrderNumber();
     OrderDraft& draft = form.draft();
     if (!draft.isModifyMode() && draft.awaitingReceiptId() == 0)
         draft.setField(OrderField::Number, QString::number(next));

@@ -29,13 +29,13 @@ QString orderTimeText(int year, int month, int day, int hour, int minute)
 
 // One order of the day, its random draws taken in a fixed order: target,
 // hour, minute, lines, destination.
-SavedOrder makeOrder(const SampleSalesInputs& inputs, Draw& draw, int number, int month, int day)
+OrderRecord makeOrder(const SampleSalesInputs& inputs, Draw& draw, int number, int month, int day)
 {
     const int target = draw(1, 20);
     const int hour = draw(1, 21);
     const QString time = orderTimeText(inputs.year, month, day, hour, draw(1, 59));
 
-    SavedOrder order;
+    OrderRecord order;
     order.number = QString::number(number);
     order.header = QStringLiteral("饿了么(第1联)");
     order.shopName = QStringLiteral("dediro");
@@ -101,7 +101,7 @@ SampleSalesResult WriteSampleSales(Database& db, const SampleSalesInputs& inputs
             const int dayTarget = draw(120, 310);
             int dayTotal = 0;
             while (dayTotal < dayTarget) {
-                const SavedOrder order = makeOrder(inputs, draw, ++number, m, d);
+                const OrderRecord order = makeOrder(inputs, draw, ++number, m, d);
                 // An order refused for its own content is left out whole, its
                 // header with its lines, and the day goes on as it would with
                 // it; a failure of the file (a full disk, say) ends the run,

@@ -22,14 +22,14 @@ const QString& awaitingReceiptKey()
     return key;
 }
 
-QString settledField(const SavedOrder& o)
+QString settledField(const OrderRecord& o)
 {
     return isZero(textToNumber(o.charged)) ? QStringLiteral("0") : QStringLiteral("1");
 }
 
 } // namespace
 
-bool OrderStore::InsertHeader(const SavedOrder& o)
+bool OrderStore::InsertHeader(const OrderRecord& o)
 {
     return m_db.execute(
         QStringLiteral("insert into 存单 (编号,票头,店铺名称,时间,减免,减免份数,减免金额,合计,支付方式,"
@@ -43,7 +43,7 @@ bool OrderStore::InsertHeader(const SavedOrder& o)
         + u',' + sqlLiteral(o.note) + u')');
 }
 
-std::optional<qint64> OrderStore::InsertOrder(const SavedOrder& o)
+std::optional<qint64> OrderStore::InsertOrder(const OrderRecord& o)
 {
     Transaction transaction(m_db);
     if (!transaction.isActive() || !InsertHeader(o))
@@ -65,7 +65,7 @@ std::optional<qint64> OrderStore::InsertOrder(const SavedOrder& o)
     return id;
 }
 
-std::optional<qint64> OrderStore::InsertSampleOrder(const SavedOrder& o)
+std::optional<qint64> OrderStore::InsertSampleOrder(const OrderRecord& o)
 {
     // Header and lines together or neither; the caller's transaction stays.
     Savepoint order(m_db, QStringLiteral("sample_order"));
@@ -82,7 +82,7 @@ std::optional<qint64> OrderStore::InsertSampleOrder(const SavedOrder& o)
 namespace {
 
 // The columns a change writes alike, from 减免 to 是否结算.
-QString chargeAssignments(const SavedOrder& o)
+QString chargeAssignments(const OrderRecord& o)
 {
     return QStringLiteral(",减免=") + sqlLiteral(o.discountName) + QStringLiteral(",减免份数=")
         + numberField(o.discountCount) + QStringLiteral(",减免金额=") + numberField(o.discountAmount)
@@ -96,7 +96,7 @@ QString chargeAssignments(const SavedOrder& o)
 } // namespace
 
 OrderStore::ChangeOutcome OrderStore::ChangeOrder(qint64 id, const std::function<QString(const QString&)>& header,
-                                                  bool linesKeepStoredTime, const SavedOrder& o)
+                                                  bool linesKeepStoredTime, const OrderRecord& o)
 {
     const QString idText = QString::number(id);
     Transaction transaction(m_db);
@@ -114,7 +114,7 @@ OrderStore::ChangeOutcome OrderStore::ChangeOrder(qint64 id, const std::function
     return stored ? ChangeOutcome::Stored : ChangeOutcome::Failed;
 }
 
-OrderStore::ChangeOutcome OrderStore::ReplaceOrder(qint64 id, const SavedOrder& o)
+OrderStore::ChangeOutcome OrderStore::ReplaceOrder(qint64 id, const OrderRecord& o)
 {
     // The note is not among the columns: a changed order keeps the note it was stored with.
     return ChangeOrder(
@@ -128,7 +128,7 @@ OrderStore::ChangeOutcome OrderStore::ReplaceOrder(qint64 id, const SavedOrder& 
         false, o);
 }
 
-OrderStore::ChangeOutcome OrderStore::RewriteOrder(qint64 id, const SavedOrder& o)
+OrderStore::ChangeOutcome OrderStore::RewriteOrder(qint64 id, const OrderRecord& o)
 {
     // The lines keep the time the order was stored with.
     return ChangeOrder(
@@ -150,7 +150,7 @@ std::optional<OrderStore::StoredOrder> OrderStore::ReadOrder(qint64 id)
         return std::nullopt;
     }
     StoredOrder stored;
-    SavedOrder& o = stored.order;
+    OrderRecord& o = stored.order;
     o.number = m_db.text(QStringLiteral("编号"));
     o.header = m_db.text(QStringLiteral("票头"));
     o.shopName = m_db.text(QStringLiteral("店铺名称"));
@@ -172,9 +172,9 @@ std::optional<OrderStore::StoredOrder> OrderStore::ReadOrder(qint64 id)
     return stored;
 }
 
-QVector<SavedOrderLine> OrderStore::ReadOrderLines(qint64 id, const QString& dateText)
+QVector<OrderLine> OrderStore::ReadOrderLines(qint64 id, const QString& dateText)
 {
-    QVector<SavedOrderLine> lines;
+    QVector<OrderLine> lines;
     if (!m_db.openQuery(QStringLiteral("Select * from 存单详单 where 存单ID =") + QString::number(id)
                         + QStringLiteral(" and format(销售时间,'yyyy年m月d日')='") + sqlText(dateText)
                         + u'\''))
@@ -203,9 +203,9 @@ bool OrderStore::MarkAwaitingReceipt(qint64 id)
                                                         : settings.InsertSetting(awaitingReceiptKey(), value);
 }
 
-bool OrderStore::InsertLines(qint64 id, const SavedOrder& o, const QString& time)
+bool OrderStore::InsertLines(qint64 id, const OrderRecord& o, const QString& time)
 {
-    for (const SavedOrderLine& line : o.lines) {
+    for (const OrderLine& line : o.lines) {
         const QString name = line.name.trimmed();
         if (name.isEmpty())
             continue;

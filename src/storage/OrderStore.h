@@ -1,8 +1,8 @@
 #pragma once
 
 #include "storage/Connection.h"
+#include "storage/OrderRecord.h"
 #include "storage/HistoryFilter.h"
-#include "storage/SavedOrder.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,29 +19,29 @@ public:
 
     // Inserts the order, its lines and its customer together; the new ID, or
     // nothing (and nothing stored) when a statement failed.
-    std::optional<qint64> InsertOrder(const SavedOrder& order);
+    std::optional<qint64> InsertOrder(const OrderRecord& order);
     // An invented order of the sample data: header and lines, inside the
     // caller's transaction, without its customer. Its new ID, or nothing
     // (and neither header nor lines stored).
-    std::optional<qint64> InsertSampleOrder(const SavedOrder& order);
+    std::optional<qint64> InsertSampleOrder(const OrderRecord& order);
     // What became of a change to a stored order; Missing and Failed leave it as it was.
     enum class ChangeOutcome { Stored, Missing, Failed };
     // A reopened order changed: its lines replaced and its header rewritten,
     // the note excepted, all or nothing.
-    ChangeOutcome ReplaceOrder(qint64 id, const SavedOrder& order);
+    ChangeOutcome ReplaceOrder(qint64 id, const OrderRecord& order);
     // An order settled but not yet reprinted was changed on the form: its
     // header (note included) and lines are rewritten, its 时间 and 编号 kept
     // and its customer not counted again, all or nothing.
-    ChangeOutcome RewriteOrder(qint64 id, const SavedOrder& order);
+    ChangeOutcome RewriteOrder(qint64 id, const OrderRecord& order);
 
     // A stored order: its fields as the program reads them, and its time.
     struct StoredOrder {
-        SavedOrder order; // no lines
+        OrderRecord order; // no lines
         QDateTime time;
     };
     std::optional<StoredOrder> ReadOrder(qint64 id);
     // The order's lines whose sale time falls on the given date text (2024年3月5日).
-    QVector<SavedOrderLine> ReadOrderLines(qint64 id, const QString& dateText);
+    QVector<OrderLine> ReadOrderLines(qint64 id, const QString& dateText);
 
     // The order stored by settling whose receipt has not been printed yet,
     // kept in the setting "待打印存单"; 0 when none.
@@ -97,13 +97,13 @@ public:
     bool ReadExportRows(const HistoryFilter& filter, const std::function<bool(const ExportRow&)>& row);
 
 private:
-    bool InsertHeader(const SavedOrder& order);
-    bool InsertLines(qint64 id, const SavedOrder& order, const QString& time);
+    bool InsertHeader(const OrderRecord& order);
+    bool InsertLines(qint64 id, const OrderRecord& order, const QString& time);
     bool MarkAwaitingReceipt(qint64 id);
     // Deletes the lines of stored order `id`, runs the header statement made
     // from its ID text and inserts the new lines, all in one transaction.
     ChangeOutcome ChangeOrder(qint64 id, const std::function<QString(const QString&)>& header,
-                              bool linesKeepStoredTime, const SavedOrder& order);
+                              bool linesKeepStoredTime, const OrderRecord& order);
 
     Connection& m_db;
     // The last orders counted, kept while the file is unchanged: their

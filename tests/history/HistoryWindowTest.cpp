@@ -1,9 +1,9 @@
 #include "history/HistoryOrders.h"
 #include "history/HistoryWindow.h"
 
-#include "order/OrderDraft.h"
+#include "session/OrderDraft.h"
 #include "widgets/RefillingComboBox.h"
-#include "order/Settling.h"
+#include "session/OrderSession.h"
 #include "support/OrderFormFixture.h"
 
 #include <QAction>
@@ -164,7 +164,7 @@ TEST_F(HistoryWindowTest, TheOrderOnTheFormCannotBeDeleted)
     };
     for (const auto& [reopened, message] : cases) {
         SCOPED_TRACE(message.toStdString());
-        form->settling().ClearForm();
+        form->session().Clear();
         if (reopened)
             ASSERT_TRUE(form->ReopenOrder(1, "2024年3月5日"));
         else
@@ -229,7 +229,7 @@ TEST_F(HistoryWindowTest, ChangedOrderIsStoredUnderTheSameId)
     ASSERT_TRUE(form->ReopenOrder(1, "2024年3月5日"));
     form->draft().DeleteLine(2, 0);
     dialogs.answerNo(); // no receipt
-    form->settling().SettleOrder();
+    form->session().SettleOrder();
     EXPECT_EQ(dialogs.last().text, "修改成功。是否打印小票？");
     EXPECT_EQ(data.scalar("select count(*) from 存单"), "1");
     EXPECT_EQ(data.scalar("select count(*) from 存单详单 where 存单ID=1"), "2");

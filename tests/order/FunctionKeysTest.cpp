@@ -1,5 +1,5 @@
 #include "order/FunctionKeys.h"
-#include "order/OrderDraft.h"
+#include "session/OrderDraft.h"
 #include "order/OrderLines.h"
 #include "widgets/RefillingComboBox.h"
 #include "receipt/RecordingPrinter.h"

@@ -1,4 +1,4 @@
-#include "order/OrderDraft.h"
+#include "session/OrderDraft.h"
 #include "order/OrderLines.h"
 #include "widgets/RefillingComboBox.h"
 #include "support/OrderFormFixture.h"

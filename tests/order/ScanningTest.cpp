@@ -1,5 +1,5 @@
 #include "order/FunctionKeys.h"
-#include "order/OrderDraft.h"
+#include "session/OrderDraft.h"
 #include "receipt/RecordingPrinter.h"
 #include "reports/SalesStatistics.h"
 #include "scanning/ScanSettings.h"

@@ -1,9 +1,10 @@
+#include "order/FunctionKeys.h"
 #include "order/ItemLookup.h"
 #include "order/OrderClock.h"
-#include "order/OrderDraft.h"
+#include "session/OrderDraft.h"
 #include "order/OrderLines.h"
 #include "widgets/RefillingComboBox.h"
-#include "order/Settling.h"
+#include "session/OrderSession.h"
 #include "receipt/RecordingPrinter.h"
 #include "storage/SettingsStore.h"
 #include "support/OrderFormFixture.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -41,7 +43,7 @@ protected:
     {
         return data.scalar(QStringLiteral("select count(*) from ") + table);
     }
-    void settle() { form->settling().SettleOrder(); }
+    void settle() { form->session().SettleOrder(); }
 
     RecordingPrinter printer;
 };
@@ -117,7 +119,7 @@ TEST_F(SettleOrderTest, OneCustomerSettledTwiceIsCountedNotDuplicated)
     data.exec(QStringLiteral("insert into 客户 (电话,姓名,地址,订餐次数) values ('139','李四','老地址',1)"));
     for (const QTime at : {QTime(9, 5), QTime(10, 30)}) {
         clock.set(QDateTime(QDate(2024, 3, 7), at));
-        form->clock().FormatOrderTime();
+        form->session().ShowCurrentTime();
         add(QStringLiteral("王老吉"), QStringLiteral("1"));
         ui().编辑框_电话->setText(QStringLiteral("139"));
         ui().编辑框_地址->setText(QStringLiteral("新地址"));
@@ -150,7 +152,7 @@ TEST_F(SettleOrderTest, ACancelledPrintKeepsTheStoredOrderOnTheFormUntilCleared)
 TEST_F(SettleOrderTest, NothingToSettleOrPrintShowsTheMessage)
 {
     settle();
-    form->settling().PrintOnly();
+    form->session().PrintOnly();
     ASSERT_EQ(dialogs.messages().size(), 2);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("无法完成，还没有选择任何菜品。"));
     EXPECT_EQ(dialogs.last().title, QStringLiteral("提示"));
@@ -164,7 +166,7 @@ TEST_F(SettleOrderTest, PrintOnlyPrintsOnceAndKeepsTheForm)
     SettingsStore(data.db()).WriteSetting(QStringLiteral("打印份数"), QStringLiteral("3"));
     add(QStringLiteral("王老吉"), QStringLiteral("2"));
     ui().编辑框_备注->setPlainText(QStringLiteral("少辣\n多葱"));
-    form->settling().PrintOnly();
+    form->session().PrintOnly();
     ASSERT_EQ(printer.jobs.size(), 1);
     // The note's own line break ends a printed line.
     const auto* first = printer.jobs[0].page.find(QStringLiteral("少辣"));
@@ -174,6 +176,25 @@ TEST_F(SettleOrderTest, PrintOnlyPrintsOnceAndKeepsTheForm)
     EXPECT_EQ(form->lines().lineCount(), 1);
     EXPECT_EQ(ui().编辑框_编号->text(), QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("存单")), QStringLiteral("0"));
+}
+
+TEST_F(SettleOrderTest, WhileTheReceiptIsOnItsWayTheStatusBarSaysSoAndTheEndKeysWait)
+{
+    printer.holdDelivery = true;
+    add(QStringLiteral("王老吉"), QStringLiteral("2"));
+    ui().按钮_打单结算->click();
+    EXPECT_EQ(ui().状态条1->currentMessage(), QStringLiteral("正在打印…"));
+    for (int key : {Qt::Key_F10, Qt::Key_F11, Qt::Key_F12})
+        form->functionKeys().Dispatch(key);
+    EXPECT_EQ(printer.jobs.size(), 1);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(form->lines().lineCount(), 1);
+
+    printer.deliver(true);
+    EXPECT_EQ(ui().状态条1->currentMessage(), QString());
+    EXPECT_EQ(form->lines().lineCount(), 0);
+    EXPECT_EQ(ui().编辑框_编号->text(), QStringLiteral("2"));
+    EXPECT_EQ(ui().状态条1_今日数量->text(), QStringLiteral("今日打单数量：1"));
 }
 
 TEST_F(SettleOrderTest, ModifyModeReplacesTheLinesAndAsksAboutPrinting)
@@ -225,7 +246,7 @@ TEST_F(SettleOrderTest, AFailedInsertKeepsTheOrderOnTheFormAndStoresNothing)
     EXPECT_FALSE(ui().按钮_打单结算->isHidden());
     EXPECT_TRUE(printer.jobs.isEmpty());
 
-    form->clock().FormatOrderTime(); // mended by the operator: settles now
+    form->session().ShowCurrentTime(); // mended by the operator: settles now
     settle();
     EXPECT_EQ(count(QStringLiteral("存单详单")), QStringLiteral("1"));
 }

@@ -1,7 +1,7 @@
 #include "order/OrderClock.h"
-#include "order/OrderDraft.h"
+#include "session/OrderDraft.h"
 #include "order/OrderLines.h"
-#include "order/Settling.h"
+#include "session/OrderSession.h"
 #include "receipt/RecordingPrinter.h"
 #include "storage/SettingsStore.h"
 #include "support/OrderFormFixture.h"
@@ -25,7 +25,7 @@ protected:
         form->setReceiptPrinter(&printer);
     }
     void add(const QString& name, const QString& quantity) { ASSERT_TRUE(form->lines().AddLine(name, quantity)); }
-    void settle() { form->settling().SettleOrder(); }
+    void settle() { form->session().SettleOrder(); }
     QString count(const QString& table) { return data.scalar(QStringLiteral("select count(*) from ") + table); }
     QString awaiting() { return SettingsStore(data.db()).ReadSetting(QStringLiteral("待打印存单")); }
     QString order(const QString& column)
@@ -101,7 +101,7 @@ TEST_F(StoredOrderTest, EveryReceiptOfAStoredOrderPrintsItsStoredNumberAndTime)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         data.exec(QStringLiteral("delete * from 存单"));
-        form->settling().ClearForm();
+        form->session().Clear();
         clock.set(c.settledAt);
         form->clock().Tick();
         if (c.typedNumber)
@@ -173,7 +173,7 @@ TEST_F(StoredOrderTest, TheAwaitedReceiptMarkIsClearedByPrintingOrClearing)
     settleWithCancelledPrint();
     EXPECT_EQ(awaiting(), QStringLiteral("1"));
     dialogs.answerYes();
-    form->settling().AskClearForm();
+    form->session().AskClear();
     EXPECT_EQ(awaiting(), QString());
 
     add(QStringLiteral("王老吉"), QStringLiteral("1"));
@@ -186,7 +186,7 @@ TEST_F(StoredOrderTest, AtStartTheOrderAwaitingItsReceiptIsOffered)
 {
     SettingsStore(data.db()).WriteSetting(QStringLiteral("打印份数"), QStringLiteral("2"));
     settleWithCancelledPrint();
-    form->settling().ClearForm();
+    form->session().Clear();
     SettingsStore(data.db()).WriteSetting(QStringLiteral("待打印存单"), QStringLiteral("1"));
 
     const struct {
@@ -245,7 +245,7 @@ TEST_F(StoredOrderTest, AFailedStepOfTheSettleTransaction)
         if (c.lines[0]) {
             EXPECT_EQ(count(QStringLiteral("存单详单")), QString::fromUtf8(c.lines));
         }
-        form->settling().ClearForm();
+        form->session().Clear();
     }
 }
 

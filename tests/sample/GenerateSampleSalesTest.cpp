@@ -1,5 +1,5 @@
 #include "common/AppPaths.h"
-#include "order/OrderDraft.h"
+#include "session/OrderDraft.h"
 #include "sample/GenerateSampleSales.h"
 #include "support/OrderFormFixture.h"
 

@@ -1,4 +1,4 @@
-#include "order/MenuCatalogue.h"
+#include "session/MenuCatalogue.h"
 #include "sample/SampleSales.h"
 #include "storage/TableStore.h"
 #include "storage/engine/FailingVfs.h"

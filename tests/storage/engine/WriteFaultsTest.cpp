@@ -32,9 +32,9 @@ QString contents(Database& db)
     return all;
 }
 
-SavedOrder order(const char* time, const char* telephone, std::initializer_list<const char*> names)
+OrderRecord order(const char* time, const char* telephone, std::initializer_list<const char*> names)
 {
-    SavedOrder o;
+    OrderRecord o;
     o.number = u8("1");
     o.header = u8("微信点餐");
     o.time = u8(time);

@@ -1,4 +1,4 @@
-#include "order/MenuCatalogue.h"
+#include "session/MenuCatalogue.h"
 
 #include "common/Numbers.h"
 #include "storage/MenuStore.h"

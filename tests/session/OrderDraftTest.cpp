@@ -1,5 +1,5 @@
-#include "order/MenuCatalogue.h"
-#include "order/OrderDraft.h"
+#include "session/MenuCatalogue.h"
+#include "session/OrderDraft.h"
 #include "common/TextLimit.h"
 
 #include <QAbstractItemModelTester>

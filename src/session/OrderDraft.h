@@ -1,7 +1,7 @@
 #pragma once
 
-#include "order/OrderLinesModel.h"
-#include "storage/SavedOrder.h"
+#include "session/OrderLinesModel.h"
+#include "storage/OrderRecord.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -99,10 +99,10 @@ public:
     void Clear(int nextNumber);
 
     // The order as the form shows it, blank grid rows included.
-    SavedOrder shownOrder() const;
+    OrderRecord shownOrder() const;
     // The order as it is stored: the time to the second unless the operator
     // typed it, in which case as shown.
-    SavedOrder orderToStore(const QDateTime& now) const;
+    OrderRecord orderToStore(const QDateTime& now) const;
     // The time kept for the stored order: the time it was stored with.
     std::optional<QDateTime> storedTime() const { return m_storedTime; }
 
@@ -135,7 +135,7 @@ private:
 };
 
 // What the receipt shows of an order; its time is taken as it stands.
-ReceiptContent ReceiptContentOf(const SavedOrder& order);
+ReceiptContent ReceiptContentOf(const OrderRecord& order);
 
 // The text a stored order's time is written in, to the second.
 QString StoredTimeText(const QDateTime& time);

@@ -1,24 +1,10 @@
 #pragma once
 
+#include "storage/OrderRecord.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVector>
-
-// Columns of the ordered-items grid; row 0 holds their headers.
-enum OrderLineColumn { NameColumn = 0, QuantityColumn = 1, UnitColumn = 2, AmountColumn = 3 };
-
-// One row of the grid below the header: name, quantity, unit, line amount, as texts.
-struct OrderLine {
-    QString name;
-    QString quantity;
-    QString unit;
-    QString amount;
-
-    QString cell(int column) const;
-    void setCell(int column, const QString& text);
-    // A row is a line when its name, blanks trimmed, is not empty.
-    bool isLine() const { return !name.trimmed().isEmpty(); }
-};
 
 // The rows of 高级表格1: the header row "品名" "数量" "单位" "小计", the
 // order's lines, and one blank row at the end into which the next item goes.

@@ -1,7 +1,7 @@
-#include "order/OrderDraft.h"
+#include "session/OrderDraft.h"
 
 #include "common/Numbers.h"
-#include "order/MenuCatalogue.h"
+#include "session/MenuCatalogue.h"
 #include "common/TextLimit.h"
 #include "receipt/ReceiptContent.h"
 
@@ -293,9 +293,9 @@ void OrderDraft::Clear(int nextNumber)
         setField(f, QString());
 }
 
-SavedOrder OrderDraft::shownOrder() const
+OrderRecord OrderDraft::shownOrder() const
 {
-    SavedOrder o;
+    OrderRecord o;
     o.number = field(OrderField::Number);
     o.header = field(OrderField::Header);
     o.shopName = field(OrderField::ShopName);
@@ -312,14 +312,13 @@ SavedOrder OrderDraft::shownOrder() const
     o.name = field(OrderField::Name);
     o.address = field(OrderField::Address);
     o.note = field(OrderField::Note);
-    for (const OrderLine& line : m_lines.rows())
-        o.lines.push_back({line.name, line.quantity, line.unit, line.amount});
+    o.lines = m_lines.rows();
     return o;
 }
 
-SavedOrder OrderDraft::orderToStore(const QDateTime& now) const
+OrderRecord OrderDraft::orderToStore(const QDateTime& now) const
 {
-    SavedOrder o = shownOrder();
+    OrderRecord o = shownOrder();
     // The field shows minutes only: an order settled at 00:00:30 must not be
     // stored at 00:00:00, which belongs to the day before.
     if (!m_timeTyped)
@@ -368,7 +367,7 @@ void OrderDraft::ApplyPaymentRule()
 
 void OrderDraft::Refuse() { emit refused(refusalText()); }
 
-ReceiptContent ReceiptContentOf(const SavedOrder& o)
+ReceiptContent ReceiptContentOf(const OrderRecord& o)
 {
     ReceiptContent c;
     c.orderNumber = o.number;
@@ -376,8 +375,7 @@ ReceiptContent ReceiptContentOf(const SavedOrder& o)
     c.shopName = o.shopName;
     c.payment = o.payment;
     c.orderTime = o.time;
-    for (const SavedOrderLine& line : o.lines)
-        c.lines.push_back({line.name, line.quantity, line.unit, line.amount});
+    c.lines = o.lines;
     c.discountName = o.discountName;
     c.discountCount = o.discountCount;
     c.discountAmount = o.discountAmount;

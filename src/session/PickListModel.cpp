@@ -1,6 +1,6 @@
-#include "order/PickListModel.h"
+#include "session/PickListModel.h"
 
-#include "order/MenuCatalogue.h"
+#include "session/MenuCatalogue.h"
 
 namespace {
 
