@@ -75,7 +75,7 @@ std::optional<PrinterAddress> PrinterAddress::parse(const QString& text, QString
         address.kind = Kind::PrintQueue;
         address.path = url.host(QUrl::FullyDecoded);
         if (address.path.isEmpty())
-            address.path = url.path().mid(url.path().startsWith(u'/') ? 1 : 0);
+            address.path = url.path(QUrl::FullyDecoded).mid(url.path().startsWith(u'/') ? 1 : 0);
         if (address.path.isEmpty() || address.path.contains(u'/'))
             return refuse(QStringLiteral("打印队列地址缺少队列名称，例如 escpos+cups://receipt。"));
     } else {
@@ -140,7 +140,10 @@ QString PrinterAddress::toText() const
         text = QStringLiteral("escpos+serial://") + path;
         break;
     case Kind::PrintQueue:
-        text = QStringLiteral("escpos+cups://") + QString::fromUtf8(QUrl::toPercentEncoding(path));
+        // A plain name is written as the host; any other as the path, which keeps every character.
+        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+        text = plainName.match(path).hasMatch() ? QStringLiteral("escpos+cups://") + path
+                                                : QStringLiteral("escpos+cups:///") + QString::fromUtf8(QUrl::toPercentEncoding(path));
         break;
     }
     const PrinterAddress defaults;

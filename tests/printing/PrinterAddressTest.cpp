@@ -43,8 +43,14 @@ TEST(PrinterAddressTest, ReadsEveryKindAndItsOptions)
     EXPECT_EQ(cups->kind, PrinterAddress::Kind::PrintQueue);
     EXPECT_EQ(cups->path, QStringLiteral("receipt"));
 
+    const auto spaced = PrinterAddress::parse(QStringLiteral("escpos+cups:///小票%20打印机"), &error);
+    ASSERT_TRUE(spaced) << qPrintable(error);
+    EXPECT_EQ(spaced->path, QStringLiteral("小票 打印机"));
+    const auto ipv6 = PrinterAddress::parse(QStringLiteral("escpos+tcp://[::1]:9100?dpmm=7.087"), &error);
+    ASSERT_TRUE(ipv6) << qPrintable(error);
+
     // What toText writes reads back the same.
-    for (const auto& address : {*tcp, *noPort, *file, *serial, *cups}) {
+    for (const auto& address : {*tcp, *noPort, *file, *serial, *cups, *spaced, *ipv6}) {
         const auto again = PrinterAddress::parse(address.toText(), &error);
         ASSERT_TRUE(again) << qPrintable(address.toText()) << qPrintable(error);
         EXPECT_EQ(again->toText(), address.toText());
