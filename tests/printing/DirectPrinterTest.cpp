@@ -1,5 +1,8 @@
 #include "printing/EscPosDecoder.h"
+#include "receipt/RecordingPrinter.h"
 
+#include "printing/ChosenPrinter.h"
+#include "printing/DirectPrinterSetting.h"
 #include "printing/EscPosEncoder.h"
 #include "printing/EscPosPrinter.h"
 #include "printing/PrinterLink.h"
@@ -287,6 +290,43 @@ TEST(DeviceOpenFailureTextTest, NamesTheGroupThatGrantsTheRight)
     EXPECT_TRUE(text.contains(path)) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("usermod -aG "))) << qPrintable(text);
     EXPECT_TRUE(DeviceOpenFailureText(QStringLiteral("/dev/usb/lp9"), ENOENT).contains(QStringLiteral("找不到")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DirectPrinterTest, EachPrintGoesToThePrinterChosenAtItsStart)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lp0"));
+    QFile(file).open(QIODevice::WriteOnly);
+    auto recording = std::make_unique<RecordingPrinter>();
+    RecordingPrinter& system = *recording;
+    ChosenPrinter printer(std::move(recording), settings);
+    const auto receiptsInFile = [&file] {
+        QFile written(file);
+        return written.open(QIODevice::ReadOnly) ? decodeEscPos(written.readAll()).receipts.size() : -1;
+    };
+
+    // No address: the system's print dialog, as before.
+    EXPECT_TRUE(PrintReceipt(printer, PrintMode::PrintOnly, content, settings, folder.iniPath()));
+    EXPECT_EQ(system.jobs.size(), 1);
+
+    settings.WriteSetting(DirectPrinterSetting::key(), QStringLiteral("escpos+file://") + file);
+    EXPECT_TRUE(PrintReceipt(printer, PrintMode::AfterSettling, content, settings, folder.iniPath()));
+    EXPECT_TRUE(waitForDelivery(printer).printed);
+    EXPECT_EQ(system.jobs.size(), 1);
+    EXPECT_EQ(receiptsInFile(), 3);
+
+    // An address given for the run wins over the stored one.
+    DirectPrinterSetting::overrideForThisRun(QStringLiteral("escpos+file://") + dir.filePath(QStringLiteral("none")));
+    EXPECT_TRUE(PrintReceipt(printer, PrintMode::PrintOnly, content, settings, folder.iniPath()));
+    const ReceiptPrinter::Delivery missing = waitForDelivery(printer);
+    DirectPrinterSetting::overrideForThisRun(QString());
+    EXPECT_FALSE(missing.printed);
+    EXPECT_TRUE(missing.failure.contains(QStringLiteral("找不到"))) << qPrintable(missing.failure);
+    EXPECT_EQ(receiptsInFile(), 3);
 }
 
 } // namespace
