@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "printing/PrinterAddress.h"
+
 CommandLine CommandLine::parse(const QStringList& arguments)
 {
     CommandLine line;
@@ -25,6 +27,15 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             line.dataDir = arguments.at(++i);
             continue;
         }
+        if (argument == u"--printer") {
+            if (i + 1 == arguments.size() || arguments.at(i + 1).startsWith(u"--"))
+                return refuse(QStringLiteral("--printer needs an address: --printer ADDRESS"));
+            QString error;
+            if (!PrinterAddress::parse(arguments.at(i + 1), &error))
+                return refuse(QStringLiteral("--printer ") + arguments.at(i + 1) + QStringLiteral(": ") + error);
+            line.printer = arguments.at(++i).trimmed();
+            continue;
+        }
         if (argument == u"--verbose") {
             line.verbose = true;
             continue;
@@ -36,12 +47,17 @@ CommandLine CommandLine::parse(const QStringList& arguments)
 
 const char* CommandLine::usage()
 {
-    return "Usage: marovell [--data-dir DIR] [--verbose]\n"
+    return "Usage: marovell [--data-dir DIR] [--printer ADDRESS] [--verbose]\n"
            "       marovell --help | --version\n"
            "Point-of-sale program: key orders, settle them and print receipts.\n\n"
            "  --data-dir DIR  keep the database, settings file and pictures in DIR;\n"
            "                  without it: $XDG_DATA_HOME/marovell (~/.local/share/marovell),\n"
            "                  or the program's own folder when it already holds data\n"
+           "  --printer ADDRESS  print receipts straight to this ESC/POS printer for this run,\n"
+           "                  in place of the one in the print settings, for instance\n"
+           "                  escpos+tcp://192.0.2.7:9100?dots=576&cut=partial&drawer=2,\n"
+           "                  escpos+file:///dev/usb/lp0, escpos+serial:///dev/ttyUSB0?baud=19200\n"
+           "                  or escpos+cups://receipt\n"
            "  --verbose       also print the debug and info messages of every part of the\n"
            "                  program (QT_LOGGING_RULES chooses among them); warnings are\n"
            "                  always printed and kept in 日志/marovell.log in the data folder\n"

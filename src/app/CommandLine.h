@@ -10,6 +10,7 @@ struct CommandLine {
     Action action = Action::Run;
     QString dataDir; // Run: the folder given with --data-dir, empty for the default
     bool verbose = false; // Run: --verbose, debug and info messages of every subsystem shown
+    QString printer; // Run: --printer, the direct printer's address for this run
     QString error;   // Refuse: what is wrong, in one line
 
     // The arguments after the program's name.

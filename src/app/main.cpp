@@ -5,6 +5,10 @@
 #include "app/Program.h"
 #include "app/SignalCloser.h"
 #include "order/OrderForm.h"
+#include "printing/ChosenPrinter.h"
+#include "printing/DirectPrinterSetting.h"
+#include "receipt/QtReceiptPrinter.h"
+#include "storage/SettingsStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,11 +55,16 @@ int main(int argc, char** argv)
     if (line.verbose)
         EnableVerboseLogging();
     AppPaths::setProgramDir(programDir);
+    DirectPrinterSetting::overrideForThisRun(line.printer);
     const WarningLog warningLog(AppPaths::logPath());
     auto program = Program::Start(programDir);
     if (!program)
         return 1;
     OrderForm& form = program->form();
+    // Receipts go to the printer chosen in 打印设置 (or by --printer) at each print.
+    const SettingsStore printSettings(program->database());
+    ChosenPrinter printer(std::make_unique<QtReceiptPrinter>(&form), printSettings);
+    form.setReceiptPrinter(&printer);
     SignalCloser closer(&form);
     form.show();
     return QApplication::exec();

@@ -1,8 +1,11 @@
 #include "receipt/PrintPreview.h"
 
 #include "common/AppPaths.h"
+#include "printing/DirectPrinterSetting.h"
+#include "printing/ReceiptDots.h"
 #include "receipt/DefaultPictures.h"
 #include "receipt/PainterSurface.h"
+#include "receipt/PrintReceipt.h"
 #include "receipt/PictureFileCache.h"
 #include "receipt/PreviewGeometry.h"
 #include "receipt/ReceiptCanvas.h"
@@ -142,9 +145,18 @@ void PrintPreview::redraw()
                            m_bottomPicture);
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        PainterSurface surface(painter, PainterSurface::kScreenUnitsPerPoint);
-        m_receiptBottom = ReceiptLayout(surface, widths.canvas, style, m_content(), &top, &bottom,
-                                        ReceiptTarget::Preview);
+        if (const auto direct = DirectPrinterSetting::chosen(m_settings)) {
+            // What a direct printer prints is its one-bit image: shown as is, scaled.
+            const QImage dots = ReceiptDots(*direct, ReadPrintWidth(m_settings, AppPaths::iniPath()),
+                                            ReadPaperType(m_settings) == PaperType::Mm58, style, m_content(),
+                                            &top, &bottom);
+            m_receiptBottom = int(qint64(dots.height()) * widths.canvas / dots.width());
+            painter.drawImage(QRect(0, 0, widths.canvas, m_receiptBottom), dots);
+        } else {
+            PainterSurface surface(painter, PainterSurface::kScreenUnitsPerPoint);
+            m_receiptBottom = ReceiptLayout(surface, widths.canvas, style, m_content(), &top, &bottom,
+                                            ReceiptTarget::Preview);
+        }
     }
     m_canvas->update();
 

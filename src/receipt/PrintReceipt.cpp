@@ -34,7 +34,7 @@ int ReadPrintWidth(const SettingsStore& settings, const QString& iniPath)
 }
 
 bool PrintReceipt(ReceiptPrinter& printer, PrintMode mode, const ReceiptContent& content,
-                  const SettingsStore& settings, const QString& iniPath)
+                  const SettingsStore& settings, const QString& iniPath, bool newSale)
 {
     const ReceiptStyle style = ReceiptStyle::fromSettings(settings);
     const int width = ReadPrintWidth(settings, iniPath);
@@ -44,6 +44,11 @@ bool PrintReceipt(ReceiptPrinter& printer, PrintMode mode, const ReceiptContent&
 
     // Named so that the operator can tell receipts apart in the print queue.
     const QString documentName = QStringLiteral("小票 #") + content.orderNumber;
+    ReceiptPrinter::JobOptions options;
+    options.layoutWidth = width;
+    options.paper58 = ReadPaperType(settings) == PaperType::Mm58;
+    options.openDrawer = newSale && mode == PrintMode::AfterSettling && content.payment == u"现金支付";
+    printer.setNextJob(options);
     if (!printer.startJob(true, documentName))
         return false;
     ReceiptLayout(printer.page(), width, style, content, &top, &bottom, ReceiptTarget::Printer);
@@ -51,7 +56,9 @@ bool PrintReceipt(ReceiptPrinter& printer, PrintMode mode, const ReceiptContent&
 
     const int copies =
         mode == PrintMode::AfterSettling ? textToInt(settings.ReadSetting(QStringLiteral("打印份数"))) : 1;
+    options.openDrawer = false;
     for (int copy = 2; copy <= copies; ++copy) {
+        printer.setNextJob(options);
         if (!printer.startJob(false, documentName))
             return false;
         ReceiptLayout(printer.page(), width, style, content, nullptr, nullptr, ReceiptTarget::Printer);

@@ -5,6 +5,7 @@
 #include "common/FileBytes.h"
 #include "common/Numbers.h"
 #include "receipt/DefaultPictures.h"
+#include "receipt/DirectPrinterSection.h"
 #include "receipt/PngImage.h"
 #include "receipt/PrintSettingsRules.h"
 #include "receipt/ReceiptStyle.h"
@@ -74,11 +75,13 @@ PrintSettingsWindow::PrintSettingsWindow(SettingsStore& settings, std::function<
     m_tabs->addTab(fontPage, QStringLiteral("字体设置"));
     buildSettingsPage(settingsPage);
     buildFontPage(fontPage);
+    m_direct = new DirectPrinterSection(m_settings);
+    m_tabs->addTab(m_direct, QStringLiteral("直接打印"));
 
     // The tab control grows to what its pages hold, so that with the
     // platform's fonts and style no control falls below its page; the rows
     // under it move down by as much.
-    for (QWidget* page : {settingsPage, fontPage}) {
+    for (QWidget* page : std::initializer_list<QWidget*>{settingsPage, fontPage, m_direct}) {
         const QRect used = page->childrenRect();
         page->setMinimumSize(used.right() + 1 + kPagePadding, used.bottom() + 1 + kPagePadding);
     }
@@ -238,8 +241,12 @@ bool PrintSettingsWindow::CheckEntries()
     for (const QLineEdit* box : m_sizes)
         sizes.append(box->text());
     const FontSizeCheck check = CheckFontSizes(sizes);
-    if (check.failingBox < 0)
-        return true;
+    if (check.failingBox < 0) {
+        if (m_direct->check(&m_directAddress))
+            return true;
+        m_tabs->setCurrentWidget(m_direct);
+        return false;
+    }
     Dialogs::current().message(this, QStringLiteral("提示"), check.message, DialogIcon::Information,
                                DialogButtons::Ok, DialogAnswer::Ok);
     QLineEdit* box = m_sizes[check.failingBox];
@@ -288,6 +295,7 @@ void PrintSettingsWindow::SaveSettings()
         {QStringLiteral("勾选加粗"), bolds.join(u'|')}};
     for (const auto& [key, value] : values)
         m_settings.UpdateSetting(key, value);
+    m_direct->save(m_directAddress);
 }
 
 void PrintSettingsWindow::ConfirmSettings()

@@ -5,6 +5,7 @@
 #include <QVector>
 #include <functional>
 
+class DirectPrinterSection;
 class QCheckBox;
 class QImage;
 class QComboBox;
@@ -14,8 +15,8 @@ class QPushButton;
 class QTabWidget;
 class SettingsStore;
 
-// 打印设置: paper type, settings mode, extra lines, pictures, section fonts and
-// copies. Nothing is saved before 应用设置 or 确认.
+// 打印设置: paper type, settings mode, extra lines, pictures, section fonts,
+// copies and the direct printer. Nothing is saved before 应用设置 or 确认.
 class PrintSettingsWindow final : public QDialog {
     Q_OBJECT
 public:
@@ -62,4 +63,6 @@ private:
     QVector<QLineEdit*> m_sizes;
     QVector<QCheckBox*> m_bolds;
     QLineEdit* m_copies;
+    DirectPrinterSection* m_direct;
+    QString m_directAddress; // as checked before saving
 };

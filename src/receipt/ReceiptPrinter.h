@@ -20,6 +20,15 @@ public:
     virtual bool startJob(bool showDialog, const QString& documentName) = 0;
     // The open job, drawn with the receipt's own running y.
     virtual ReceiptSurface& page() = 0;
+    // What the next job is, for a printer that needs more than its drawing:
+    // the layout's width in 0.1 mm and whether it opens the cash drawer.
+    struct JobOptions {
+        int layoutWidth = 0;
+        bool paper58 = true;
+        bool openDrawer = false;
+    };
+    // Called before each startJob; a print queue needs none of it.
+    virtual void setNextJob(const JobOptions& options) { (void)options; }
     // Finishes the last page and hands the job to the printer.
     virtual void endJob() = 0;
 

@@ -24,6 +24,7 @@ public:
         }
         return true;
     }
+    void setNextJob(const JobOptions& options) override { m_printer.setNextJob(options); }
     ReceiptSurface& page() override { return m_printer.page(); }
     void endJob() override { m_printer.endJob(); }
 

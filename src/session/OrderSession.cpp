@@ -111,7 +111,7 @@ void OrderSession::SettleNewOrder()
     }
     m_draft.MarkStoredAwaitingReceipt(*id);
     ShowAsStored(*id);
-    PrintStoredOrder();
+    PrintStoredOrder(true);
 }
 
 // The order shows the number and time as stored (a typed " 07" is stored
@@ -130,10 +130,10 @@ void OrderSession::SettleAwaitingOrder()
     if (!StoredChange(
             OrderStore(m_db).RewriteOrder(m_draft.awaitingReceiptId(), m_draft.orderToStore(Clock::current().now()))))
         return;
-    PrintStoredOrder();
+    PrintStoredOrder(false);
 }
 
-void OrderSession::PrintStoredOrder()
+void OrderSession::PrintStoredOrder(bool newSale)
 {
     // Only a printed receipt ends the wait for it; a cancelled dialog or a
     // failed delivery leaves the order stored, marked and on the form.
@@ -141,7 +141,7 @@ void OrderSession::PrintStoredOrder()
         OrderStore(m_db).ClearAwaitingReceipt();
         if (complete)
             Clear();
-    });
+    }, newSale);
 }
 
 void OrderSession::SettleChangedOrder()
@@ -183,11 +183,11 @@ void OrderSession::PrintOnly()
 }
 
 void OrderSession::Print(PrintMode mode, const ReceiptContent& content,
-                         const std::function<void(bool complete)>& printed)
+                         const std::function<void(bool complete)>& printed, bool newSale)
 {
     bool started = false;
     JobStartWatcher watcher(*m_printer, [&started] { started = true; });
-    const bool complete = PrintReceipt(watcher, mode, content, SettingsStore(m_db), AppPaths::iniPath());
+    const bool complete = PrintReceipt(watcher, mode, content, SettingsStore(m_db), AppPaths::iniPath(), newSale);
     if (!started)
         return;
     setPrinting(true);

@@ -97,12 +97,14 @@ private:
     void SettleAwaitingOrder();
     void SettleChangedOrder();
     // Prints the stored order awaiting its receipt; cleared once printed.
-    void PrintStoredOrder();
+    // `newSale`: the order was settled just now, so a cash payment opens the drawer.
+    void PrintStoredOrder(bool newSale);
     // Prints `content`; once a job has started the session is printing
     // until the printer reports the delivery. A printed delivery runs
     // `printed` with whether every copy started; a failed one tells the
     // operator. Nothing runs when the dialog was cancelled or no job started.
-    void Print(PrintMode mode, const ReceiptContent& content, const std::function<void(bool complete)>& printed);
+    void Print(PrintMode mode, const ReceiptContent& content, const std::function<void(bool complete)>& printed,
+               bool newSale = false);
     void ShowAsStored(qint64 id);
     bool StoredChange(OrderStore::ChangeOutcome outcome);
     bool CheckHasLines();

@@ -11,6 +11,7 @@ TEST(CommandLine, ArgumentsAndWhatTheyAskFor)
         const char* dataDir;
         const char* error;
         bool verbose = false;
+        const char* printer = "";
     } cases[] = {
         {{}, Action::Run, "", ""},
         {{"--data-dir", "/srv/shop"}, Action::Run, "/srv/shop", ""},
@@ -22,6 +23,11 @@ TEST(CommandLine, ArgumentsAndWhatTheyAskFor)
         {{"--data-dir", ""}, Action::Refuse, "", "--data-dir needs a folder: --data-dir DIR"},
         {{"--data-dir", "--help"}, Action::Refuse, "", "--data-dir needs a folder: --data-dir DIR"},
         {{"--datadir", "x"}, Action::Refuse, "", "unknown argument '--datadir'"},
+        {{"--printer", "escpos+tcp://192.0.2.7:9100?cut=full"}, Action::Run, "", "", false,
+         "escpos+tcp://192.0.2.7:9100?cut=full"},
+        {{"--printer"}, Action::Refuse, "", "--printer needs an address: --printer ADDRESS"},
+        {{"--printer", "escpos+tcp://192.0.2.7?cut=half"}, Action::Refuse, "",
+         "--printer escpos+tcp://192.0.2.7?cut=half: 切纸方式应为 none、partial 或 full：half"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -30,12 +36,13 @@ TEST(CommandLine, ArgumentsAndWhatTheyAskFor)
         EXPECT_EQ(line.dataDir, QString::fromUtf8(c.dataDir));
         EXPECT_EQ(line.error, QString::fromUtf8(c.error));
         EXPECT_EQ(line.verbose, c.verbose);
+        EXPECT_EQ(line.printer, QString::fromUtf8(c.printer));
     }
 }
 
 TEST(CommandLine, UsageNamesEveryOption)
 {
     const QString usage = QString::fromUtf8(CommandLine::usage());
-    for (const char* option : {"--data-dir DIR", "--verbose", "--help", "--version"})
+    for (const char* option : {"--data-dir DIR", "--printer ADDRESS", "--verbose", "--help", "--version"})
         EXPECT_TRUE(usage.contains(QString::fromUtf8(option))) << option;
 }

@@ -1,4 +1,7 @@
 #include "common/AppPaths.h"
+#include "printing/DirectPrinterSetting.h"
+#include "printing/ReceiptDots.h"
+#include "receipt/ReceiptStyle.h"
 #include "receipt/DefaultPictures.h"
 #include "receipt/PreviewGeometry.h"
 #include "receipt/PrintPreview.h"
@@ -154,6 +157,30 @@ TEST_F(PrintPreviewTest, ReleasedFunctionKeysReachTheHandler)
     QApplication::sendEvent(preview, &repeat);
     QTest::keyRelease(preview, Qt::Key_A);
     EXPECT_EQ(keys, QList<int>{Qt::Key_F12});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintPreviewTest, DirectPrinterShowsItsOneBitImage)
+{
+    preview->show();
+    setLines(3);
+    const int drawnBottom = preview->receiptBottom();
+    settings.WriteSetting(QStringLiteral("小票打印机地址"), QStringLiteral("escpos+file:///dev/null"));
+    preview->RefreshPreview();
+    // The 48 mm receipt is 384 dots wide, shown on the 194-pixel canvas.
+    const QImage dots = ReceiptDots(*DirectPrinterSetting::chosen(settings), 480, true,
+                                    ReceiptStyle::fromSettings(settings), content, nullptr, nullptr);
+    EXPECT_EQ(preview->receiptBottom(), dots.height() * 194 / 384);
+    EXPECT_NE(preview->receiptBottom(), drawnBottom);
+    // Nothing but black, white and the greys of scaling: no colour, no
+    // smoothing of its own.
+    const QImage& canvas = child<ReceiptCanvas>(u"画板2")->image();
+    for (int y = 0; y < preview->receiptBottom(); y += 7)
+        for (int x = 0; x < 194; x += 3)
+            ASSERT_TRUE(qRed(canvas.pixel(x, y)) == qGreen(canvas.pixel(x, y))) << x << "," << y;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -239,7 +240,7 @@ TEST_F(PrintSettingsWindowTest, EveryControlLiesInsideItsPage)
 {
     open();
     auto* tabs = child<QTabWidget>(QStringLiteral("选择夹1"));
-    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->count(), 3);
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         QWidget* page = tabs->widget(i);
@@ -291,6 +292,60 @@ TEST_F(PrintSettingsWindowTest, UnusablePictureIsRefusedAndTheOldOneKept)
         child<QPushButton>(QStringLiteral("按钮2"))->click();
         EXPECT_EQ(loadPng(AppPaths::topPicturePath()).size(), QSize(200, 100));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintSettingsWindowTest, DirectPrinterIsCheckedAndStoredAsOneAddress)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const QString port = QString::number(closed.serverPort());
+    closed.close();
+    struct Case {
+        int kind; // 组合框_打印方式: 0 print dialog, 1 USB, 2 network, 3 serial, 4 queue
+        QString connection, dots;
+        const char* message; // part of the message shown, "" for none
+        QString stored;
+    } cases[] = {
+        {2, QStringLiteral("127.0.0.1:70000"), QString(), "端口", QString()},
+        {2, QStringLiteral("127.0.0.1"), QStringLiteral("0"), "每行点数", QString()},
+        {2, QStringLiteral("127.0.0.1"), QStringLiteral("100000"), "每行点数", QString()},
+        {1, QString(), QString(), "设备路径", QString()},
+        // Switched off while it is set up: stored, with a warning.
+        {2, QStringLiteral("127.0.0.1:") + port, QStringLiteral("576"), "打印机设置已保存",
+         QStringLiteral("escpos+tcp://127.0.0.1:") + port + QStringLiteral("?dots=576")},
+        {0, QString(), QString(), "", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connection.toStdString());
+        settings.WriteSetting(QStringLiteral("小票打印机地址"), QString());
+        dialogs.clear();
+        open();
+        child<QComboBox>(QStringLiteral("组合框_打印方式"))->setCurrentIndex(c.kind);
+        child<QLineEdit>(QStringLiteral("编辑框_打印机连接"))->setText(c.connection);
+        child<QLineEdit>(QStringLiteral("编辑框_每行点数"))->setText(c.dots);
+        child<QPushButton>(QStringLiteral("按钮2"))->click();
+        const QStringList messages = dialogs.messages();
+        if (*c.message == 0) {
+            EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'\n'));
+        } else {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.message))) << qPrintable(messages[0]);
+        }
+        EXPECT_EQ(stored(u"小票打印机地址").toStdString(), c.stored.toStdString());
+    }
+    // The stored address comes back into the fields.
+    settings.WriteSetting(QStringLiteral("小票打印机地址"),
+                          QStringLiteral("escpos+serial:///dev/ttyUSB0?baud=19200&cut=full&drawer=5"));
+    open();
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("组合框_打印方式"))->currentIndex(), 3);
+    EXPECT_EQ(child<QLineEdit>(QStringLiteral("编辑框_打印机连接"))->text(), u"/dev/ttyUSB0");
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("组合框_波特率"))->currentText(), u"19200");
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("组合框_切纸"))->currentIndex(), 2);
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("组合框_钱箱"))->currentIndex(), 2);
 }
 
 } // namespace
