@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "backup/BackupSchedule.h"
 #include "common/AppPaths.h"
 #include "common/DataFolder.h"
 #include "common/Dialogs.h"
@@ -10,10 +11,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <cstdio>
 
 Program::~Program()
 {
+    if (m_backups)
+        m_backups->atClose();
+    m_backups.reset();
     m_form.reset();
     m_db.close();
 }
@@ -76,6 +81,12 @@ std::unique_ptr<Program> Program::Start(const QString& programDir)
         showMessage(nullptr, StorageFailureText(StorageFailure::Corrupt, path), DialogIcon::Critical);
     });
     program->m_form = std::make_unique<OrderForm>(program->m_db, startup.quantityDecimals);
+    // Backups on their own: a failure is one line in the status bar, never a dialog during service.
+    program->m_backups = std::make_unique<BackupSchedule>(program->m_db);
+    QStatusBar* status = program->m_form->ui().状态条1;
+    QObject::connect(program->m_backups.get(), &BackupSchedule::report, status,
+                     [status](const QString& line) { status->showMessage(line); });
+    QMetaObject::invokeMethod(program->m_backups.get(), &BackupSchedule::atStart, Qt::QueuedConnection);
     // Once the form is up: an order stored without its receipt is offered for printing.
     QMetaObject::invokeMethod(program->m_form.get(), &OrderForm::OfferAwaitingReceipt, Qt::QueuedConnection);
     return program;

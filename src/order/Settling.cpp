@@ -1,5 +1,7 @@
 #include "order/Settling.h"
 
+#include "backup/BackupSchedule.h"
+
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "order/OrderClock.h"
@@ -53,6 +55,7 @@ void Settling::SettleNewOrder()
         return;
     }
     draft.MarkStoredAwaitingReceipt(*id);
+    BackupSchedule::OrderSettled();
     ShowAsStored(*id);
     PrintStoredOrder();
 }
