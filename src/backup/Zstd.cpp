@@ -9,8 +9,8 @@
 
 namespace {
 
-// A shop's books compress about twentyfold at a low level already; higher
-// levels cost far more time than they save space.
+// On generated orders level 9 saves a quarter of the size for five times
+// the time; a backup must stay short beside a shift.
 constexpr int kLevel = 3;
 
 struct Files {
