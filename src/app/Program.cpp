@@ -86,6 +86,10 @@ std::unique_ptr<Program> Program::Start(const QString& programDir)
     QStatusBar* status = program->m_form->ui().状态条1;
     QObject::connect(program->m_backups.get(), &BackupSchedule::report, status,
                      [status](const QString& line) { status->showMessage(line); });
+    // The lock on the database file follows a restored file into place.
+    Program* running = program.get();
+    QObject::connect(program->m_backups.get(), &BackupSchedule::restored, status,
+                     [running] { running->m_fileLock.moveTo(AppPaths::databasePath()); });
     QMetaObject::invokeMethod(program->m_backups.get(), &BackupSchedule::atStart, Qt::QueuedConnection);
     // Once the form is up: an order stored without its receipt is offered for printing.
     QMetaObject::invokeMethod(program->m_form.get(), &OrderForm::OfferAwaitingReceipt, Qt::QueuedConnection);

@@ -40,11 +40,15 @@ public:
     bool isRunning() const { return m_run != nullptr; }
 
     static int intervalOf(Connection& db);
+    // Told by the restore, so whoever holds the old file learns of the new one.
+    void announceRestored() { emit restored(); }
 
 signals:
     // One line for the status bar.
     void report(const QString& line);
     void finished(const BackupOutcome& outcome);
+    // A restore put another database file in place of the old one.
+    void restored();
 
 private:
     void settled();

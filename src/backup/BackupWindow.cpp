@@ -155,6 +155,8 @@ void BackupWindow::RestoreChosen()
         // The form on the restored books: its catalogue, the day's next number.
         m_form.lookup().LoadMenuCatalogue();
         m_form.settling().ClearForm();
+        if (BackupSchedule* schedule = BackupSchedule::current())
+            schedule->announceRestored();
     }
     fillList();
     if (!outcome.ok) {

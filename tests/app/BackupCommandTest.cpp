@@ -6,6 +6,7 @@
 #include "common/AppPaths.h"
 #include "support/TestDataFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTextStream>
@@ -75,4 +76,23 @@ TEST(BackupCommand, RefusedWhileAnotherCopyHoldsTheDataFolder)
         EXPECT_EQ(ordersIn(path), 1) << held;
         EXPECT_EQ(ListBackups(AppPaths::dataDir() + u8("/备份")).size(), 1) << held;
     }
+}
+
+TEST(BackupCommand, TheFileLockFollowsARestoredFileIntoPlace)
+{
+    TestDataFolder data;
+    const QString path = AppPaths::databasePath();
+    DatabaseFileLock running;
+    ASSERT_EQ(running.tryLock(path), DatabaseFileLock::Result::Taken);
+    // A restore moves the old file aside and puts another in its place.
+    ASSERT_TRUE(QFile::rename(path, path + u8(".replaced")));
+    ASSERT_TRUE(QFile::copy(path + u8(".replaced"), path));
+    {
+        DatabaseFileLock second;
+        EXPECT_EQ(second.tryLock(path), DatabaseFileLock::Result::Taken); // nothing held the new file
+    }
+
+    ASSERT_EQ(running.moveTo(path), DatabaseFileLock::Result::Taken);
+    DatabaseFileLock third;
+    EXPECT_EQ(third.tryLock(path), DatabaseFileLock::Result::HeldByAnotherCopy);
 }
