@@ -139,16 +139,18 @@ void BackupRun::finish()
     QFile::remove(unpacked);
     QFile::remove(m_copy);
     m_copy.clear();
-    if (why.isEmpty() && !QFile::rename(packed, record.file))
-        why = QStringLiteral("无法改名为 ") + record.file;
+    // The .json goes first and the rename last: a backup exists only whole
+    // and described, and a .json left alone by a kill is cleared as a leftover.
     if (why.isEmpty()) {
-        record.size = QFileInfo(record.file).size();
+        record.size = QFileInfo(packed).size();
         record.orders = m_source->orders;
         record.total = m_source->total;
         record.lastOrder = m_source->lastOrder;
-        if (!WriteBackupRecord(record)) {
+        if (!WriteBackupRecord(record))
             why = QStringLiteral("无法写入 ") + record.recordPath();
-            QFile::remove(record.file);
+        else if (!QFile::rename(packed, record.file)) {
+            why = QStringLiteral("无法改名为 ") + record.file;
+            QFile::remove(record.recordPath());
         }
     }
     if (!why.isEmpty()) {
@@ -177,12 +179,12 @@ QString BackupRun::storeSecondCopy()
     RemoveLeftovers(folder);
     BackupRecord second = m_outcome.record;
     second.file = QDir(folder).filePath(QFileInfo(second.file).fileName());
-    const QString why = copyChecked(m_outcome.record.file, second.file);
-    if (!why.isEmpty())
-        return QStringLiteral("第二备份文件夹写入失败：") + why;
-    if (!WriteBackupRecord(second)) {
-        QFile::remove(second.file);
+    if (!WriteBackupRecord(second))
         return QStringLiteral("第二备份文件夹写入失败：") + second.recordPath();
+    const QString why = copyChecked(m_outcome.record.file, second.file);
+    if (!why.isEmpty()) {
+        QFile::remove(second.recordPath());
+        return QStringLiteral("第二备份文件夹写入失败：") + why;
     }
     FlushFolder(folder);
     if (second.kind == BackupKind::Regular)
@@ -223,6 +225,9 @@ void RemoveLeftovers(const QString& folder)
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral("*.part"), QStringLiteral("*.part-journal")}, QDir::Files))
         QFile::remove(dir.filePath(name));
+    for (const QString& name : dir.entryList({QStringLiteral("*.mdb.zst.json")}, QDir::Files))
+        if (!QFileInfo::exists(dir.filePath(name.chopped(5))))
+            QFile::remove(dir.filePath(name));
 }
 
 std::optional<BookFigures> UnpackAndCheck(const QString& backup, const QString& unpacked, QString* error)

@@ -69,7 +69,8 @@ BackupOutcome BackUpNow(Connection& db, const BackupFolders& folders, BackupKind
 // Runs only after a backup of the folder passed its check, so the newest good one stays.
 void ApplyRotation(const QString& folder);
 
-// Temporary files a backup or restore cut short left in `folder`.
+// Temporary files a backup or restore cut short left in `folder`, and a
+// .json whose backup never came.
 void RemoveLeftovers(const QString& folder);
 
 // Checks a backup file (compressed, or a plain database file) by unpacking

@@ -267,11 +267,10 @@ TEST(BackupService, KilledAtAnyMomentLeavesOnlyTemporaryFilesAndAnUntouchedDatab
         const QStringList kept = filesIn(folders.main);
         backUpKilledAfter(delay);
         for (const QString& name : filesIn(folders.main)) {
-            if (kept.contains(name) || name.endsWith(u8(".part")))
+            // A .json may come a moment before its backup; alone it is a leftover.
+            if (kept.contains(name) || name.endsWith(u8(".part")) || name.endsWith(u8(".json")))
                 continue;
             // Finished before the kill: whole, checked and listed.
-            if (name.endsWith(u8(".json")))
-                continue;
             const QString file = QDir(folders.main).filePath(name);
             EXPECT_TRUE(QFileInfo::exists(file + u8(".json"))) << delay << name.toStdString();
             QString why;
@@ -283,6 +282,10 @@ TEST(BackupService, KilledAtAnyMomentLeavesOnlyTemporaryFilesAndAnUntouchedDatab
     // The next backup clears what the kills left.
     ASSERT_TRUE(data.db().open(path));
     ASSERT_TRUE(BackUpNow(data.db(), folders, BackupKind::Regular).ok);
-    for (const QString& name : filesIn(folders.main))
+    for (const QString& name : filesIn(folders.main)) {
         EXPECT_FALSE(name.endsWith(u8(".part"))) << name.toStdString();
+        if (name.endsWith(u8(".json"))) {
+            EXPECT_TRUE(QFileInfo::exists(QDir(folders.main).filePath(name.chopped(5)))) << name.toStdString();
+        }
+    }
 }
