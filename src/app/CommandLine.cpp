@@ -36,18 +36,38 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             line.printer = arguments.at(++i).trimmed();
             continue;
         }
+        if (argument == u"--backup") {
+            line.action = Action::Backup;
+            continue;
+        }
+        if (argument == u"--restore") {
+            if (i + 1 == arguments.size() || arguments.at(i + 1).isEmpty() || arguments.at(i + 1).startsWith(u"--"))
+                return refuse(QStringLiteral("--restore needs a backup file: --restore FILE"));
+            line.action = Action::Restore;
+            line.restoreFrom = arguments.at(++i);
+            continue;
+        }
+        if (argument == u"--yes") {
+            line.confirmed = true;
+            continue;
+        }
         if (argument == u"--verbose") {
             line.verbose = true;
             continue;
         }
         return refuse(QStringLiteral("unknown argument '") + argument + u'\'');
     }
+    if (line.action == Action::Backup && !line.restoreFrom.isEmpty())
+        return refuse(QStringLiteral("--backup and --restore cannot be given together"));
+    if (line.confirmed && line.action != Action::Restore)
+        return refuse(QStringLiteral("--yes only goes with --restore FILE"));
     return line;
 }
 
 const char* CommandLine::usage()
 {
     return "Usage: marovell [--data-dir DIR] [--printer ADDRESS] [--verbose]\n"
+           "       marovell [--data-dir DIR] --backup | --restore FILE [--yes]\n"
            "       marovell --help | --version\n"
            "Point-of-sale program: key orders, settle them and print receipts.\n\n"
            "  --data-dir DIR  keep the database, settings file and pictures in DIR;\n"
@@ -61,6 +81,12 @@ const char* CommandLine::usage()
            "  --verbose       also print the debug and info messages of every part of the\n"
            "                  program (QT_LOGGING_RULES chooses among them); warnings are\n"
            "                  always printed and kept in 日志/marovell.log in the data folder\n"
+           "  --backup        back up the database into 备份 in the data folder (and the\n"
+           "                  second backup folder when one is set), then exit\n"
+           "  --restore FILE  put the backup FILE in place of the database, after backing\n"
+           "                  up the current one; asks for the word yes on the terminal\n"
+           "  --yes           with --restore: do not ask\n"
+           "                  Both refuse while the program runs on the same data folder.\n"
            "  --help          show this help and exit\n"
            "  --version       show the version and exit\n";
 }

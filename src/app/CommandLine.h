@@ -6,12 +6,14 @@
 // What the command line asks for. Every option is documented in usage() and
 // in the manual page (dist/marovell.1); keep the two in step.
 struct CommandLine {
-    enum class Action { Run, Help, Version, Refuse };
+    enum class Action { Run, Help, Version, Refuse, Backup, Restore };
     Action action = Action::Run;
     QString dataDir; // Run: the folder given with --data-dir, empty for the default
     bool verbose = false; // Run: --verbose, debug and info messages of every subsystem shown
     QString printer; // Run: --printer, the direct printer's address for this run
     QString error;   // Refuse: what is wrong, in one line
+    QString restoreFrom; // Restore: the backup file given with --restore
+    bool confirmed = false; // Restore: --yes, no question on the terminal
 
     // The arguments after the program's name.
     static CommandLine parse(const QStringList& arguments);

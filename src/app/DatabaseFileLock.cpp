@@ -27,3 +27,11 @@ DatabaseFileLock::Result DatabaseFileLock::tryLock(const QString& databasePath)
     m_fd = fd;
     return Result::Taken;
 }
+
+DatabaseFileLock::Result DatabaseFileLock::moveTo(const QString& databasePath)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    return tryLock(databasePath);
+}

@@ -19,6 +19,9 @@ public:
     DatabaseFileLock& operator=(const DatabaseFileLock&) = delete;
 
     Result tryLock(const QString& databasePath);
+    // After a restore put another file in place: the lock moves to it. The
+    // old file was closed with the connection, so its descriptor may go.
+    Result moveTo(const QString& databasePath);
     bool isHeld() const { return m_fd >= 0; }
 
 private:

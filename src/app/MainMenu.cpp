@@ -13,6 +13,7 @@
 #include "reports/IncomeReportWindow.h"
 #include "reports/SalesStatisticsWindow.h"
 #include "sample/GenerateSampleSales.h"
+#include "backup/BackupWindow.h"
 
 #include <QHash>
 #include <QIcon>
@@ -63,6 +64,8 @@ MainMenu::MainMenu(OrderForm& form)
     m_settingsMenu->addAction(QStringLiteral("设置"), this, &MainMenu::OpenQuantityDecimals);
     m_settingsMenu->addSeparator();
     m_settingsMenu->addAction(QStringLiteral("打印设置"), this, &MainMenu::OpenPrintSettings);
+    m_settingsMenu->addSeparator();
+    m_settingsMenu->addAction(QStringLiteral("备份与恢复"), this, [this] { OpenBackupWindow(m_form); });
 
     m_helpMenu->setObjectName(QStringLiteral("帮助"));
     m_helpMenu->setTitle(QStringLiteral("帮助"));

@@ -1,21 +1,27 @@
 #include "app/Program.h"
 
+#include "backup/BackupSchedule.h"
 #include "common/AppPaths.h"
 #include "common/DataFolder.h"
 #include "common/Dialogs.h"
 #include "common/LogCategories.h"
 #include "app/MainMenu.h"
 #include "order/OrderForm.h"
+#include "session/OrderSession.h"
 #include "storage/Schema.h"
 #include "storage/engine/DataFolderMove.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <cstdio>
 
 Program::~Program()
 {
+    if (m_backups)
+        m_backups->atClose();
+    m_backups.reset();
     m_form.reset();
     m_db.close();
 }
@@ -82,6 +88,18 @@ std::unique_ptr<Program> Program::Start(const QString& programDir)
     });
     program->m_form = std::make_unique<OrderForm>(program->m_db, startup.quantityDecimals);
     new MainMenu(*program->m_form);
+    // Backups on their own: a failure is one line in the status bar, never a dialog during service.
+    program->m_backups = std::make_unique<BackupSchedule>(program->m_db);
+    QStatusBar* status = program->m_form->ui().状态条1;
+    QObject::connect(program->m_backups.get(), &BackupSchedule::report, status,
+                     [status](const QString& line) { status->showMessage(line); });
+    // The lock on the database file follows a restored file into place.
+    Program* running = program.get();
+    QObject::connect(program->m_backups.get(), &BackupSchedule::restored, status,
+                     [running] { running->m_fileLock.moveTo(AppPaths::databasePath()); });
+    QObject::connect(&program->m_form->session(), &OrderSession::orderSettled, program->m_backups.get(),
+                     &BackupSchedule::OrderSettled);
+    QMetaObject::invokeMethod(program->m_backups.get(), &BackupSchedule::atStart, Qt::QueuedConnection);
     // Once the form is up: an order stored without its receipt is offered for printing.
     QMetaObject::invokeMethod(program->m_form.get(), &OrderForm::OfferAwaitingReceipt, Qt::QueuedConnection);
     return program;

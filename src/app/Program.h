@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DatabaseFileLock.h"
+#include "backup/BackupSchedule.h"
 #include "storage/engine/Database.h"
 
 #include <QLockFile>
@@ -30,6 +31,7 @@ private:
     DatabaseFileLock m_fileLock; // outlives the connection (declared before it)
     Database m_db;
     std::unique_ptr<OrderForm> m_form;
+    std::unique_ptr<BackupSchedule> m_backups;
 };
 
 // The program's folder when none is given (see ChooseDataFolder): the

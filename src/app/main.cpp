@@ -1,3 +1,4 @@
+#include "app/BackupCommand.h"
 #include "app/CommandLine.h"
 #include "common/AppPaths.h"
 #include "common/WarningLog.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTextStream>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QStyleFactory>
@@ -34,7 +36,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "marovell: %s\n\n%s", qUtf8Printable(line.error), CommandLine::usage());
         return 2;
     case CommandLine::Action::Run:
+    case CommandLine::Action::Backup:
+    case CommandLine::Action::Restore:
         break;
+    }
+    if (line.action != CommandLine::Action::Run) {
+        // No window: the data folder's database, backed up or restored on the terminal.
+        QCoreApplication core(argc, argv);
+        const QString programDir = line.dataDir.isEmpty() ? DefaultProgramDir() : line.dataDir;
+        QTextStream in(stdin);
+        QTextStream out(stdout);
+        if (line.verbose)
+            EnableVerboseLogging();
+        return line.action == CommandLine::Action::Backup
+            ? RunBackupCommand(programDir, out)
+            : RunRestoreCommand(programDir, line.restoreFrom, line.confirmed, in, out);
     }
 
     QApplication app(argc, argv);

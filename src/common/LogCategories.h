@@ -6,9 +6,11 @@
 // below warnings until --verbose or QT_LOGGING_RULES asks for more; warnings
 // and worse also reach the rotating log file (WarningLog).
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
+Q_DECLARE_LOGGING_CATEGORY(lcBackup)
 Q_DECLARE_LOGGING_CATEGORY(lcCustomers)
 Q_DECLARE_LOGGING_CATEGORY(lcHistory)
 Q_DECLARE_LOGGING_CATEGORY(lcOrder)
+Q_DECLARE_LOGGING_CATEGORY(lcPrinting)
 Q_DECLARE_LOGGING_CATEGORY(lcReceipt)
 Q_DECLARE_LOGGING_CATEGORY(lcReference)
 Q_DECLARE_LOGGING_CATEGORY(lcReports)

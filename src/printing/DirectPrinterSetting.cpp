@@ -1,6 +1,6 @@
 #include "printing/DirectPrinterSetting.h"
 
-#include "printing/PrintingLog.h"
+#include "common/LogCategories.h"
 #include "storage/SettingsStore.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "printing/EscPosEncoder.h"
 #include "printing/PrinterLink.h"
-#include "printing/PrintingLog.h"
+#include "common/LogCategories.h"
 #include "printing/RasterReceipt.h"
 
 #include <QMetaObject>

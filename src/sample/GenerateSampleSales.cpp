@@ -1,5 +1,6 @@
 #include "sample/GenerateSampleSales.h"
 
+#include "backup/BackupService.h"
 #include "common/AppPaths.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
@@ -8,7 +9,6 @@
 #include "session/OrderDraft.h"
 #include "order/OrderForm.h"
 #include "sample/SampleSales.h"
-#include "storage/engine/DatabaseCopy.h"
 #include "storage/TableStore.h"
 #include "storage/engine/Database.h"
 
@@ -30,13 +30,16 @@ SampleSalesInputs readInputs(OrderForm& form)
 }
 
 // The generated orders are not marked and cannot be taken out in bulk, so
-// the database as it was is kept beside it (one copy a day is enough, when
-// it is sound: a copy cut short is made again).
+// the database as it was is kept as a backup outside the rotation (one a day
+// is enough; a backup is listed only once it passed its check).
 bool keepCopy(OrderForm& form)
 {
-    const QString path = AppPaths::databasePath() + QStringLiteral(".bak-sample-")
-        + Clock::current().now().date().toString(QStringLiteral("yyyyMMdd"));
-    return IsSoundCopy(path) || CopyDatabase(form.database(), path);
+    const BackupFolders folders = BackupFoldersOf(form.database());
+    const QDate today = Clock::current().now().date();
+    for (const BackupRecord& record : ListBackups(folders.main))
+        if (record.kind == BackupKind::BeforeSampleData && record.time.date() == today)
+            return true;
+    return BackUpNow(form.database(), folders, BackupKind::BeforeSampleData).ok;
 }
 
 // Today's orders may now exist: the status bar's count and income follow,

@@ -110,6 +110,7 @@ void OrderSession::SettleNewOrder()
         return;
     }
     m_draft.MarkStoredAwaitingReceipt(*id);
+    emit orderSettled();
     ShowAsStored(*id);
     PrintStoredOrder(true);
 }

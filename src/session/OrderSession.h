@@ -86,6 +86,8 @@ public:
 
 signals:
     void dayTotalsChanged();
+    // A new order was settled and stored.
+    void orderSettled();
     void printingChanged(bool printing);
     // The order was cleared: the form puts the caret back into the code box.
     void cleared();

@@ -40,7 +40,7 @@ protected:
 TEST_F(MainMenuTest, MenusHoldTheirItemsWithSeparators)
 {
     EXPECT_EQ(itemsOf(menu->settingsMenu()),
-              QStringList({"票头设置", "-", "店名设置", "-", "减免设置", "-", "设置", "-", "打印设置"}));
+              QStringList({"票头设置", "-", "店名设置", "-", "减免设置", "-", "设置", "-", "打印设置", "-", "备份与恢复"}));
     EXPECT_EQ(itemsOf(menu->helpMenu()),
               QStringList({"QQ反馈问题或建议", "-", "使用教程", "-", "无法打印", "-", "求助技术员", "-", "软件更新", "-",
                            "关于"}));

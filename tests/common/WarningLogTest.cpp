@@ -49,8 +49,8 @@ TEST(WarningLog, WarningsLandInTheFileAndStillReachTheHandlerBefore)
 
 TEST(WarningLog, VerboseSwitchesOnDebugOfOurCategories)
 {
-    const QLoggingCategory* const categories[] = {&lcApp(),     &lcCustomers(), &lcHistory(), &lcOrder(),
-                                                  &lcReceipt(), &lcReference(), &lcReports(), &lcStorage()};
+    const QLoggingCategory* const categories[] = {&lcApp(),      &lcBackup(),  &lcCustomers(), &lcHistory(), &lcOrder(),
+                                                  &lcPrinting(), &lcReceipt(), &lcReference(), &lcReports(), &lcStorage()};
     QStringList names;
     for (const QLoggingCategory* category : categories) {
         names << QString::fromLatin1(category->categoryName());
@@ -58,8 +58,9 @@ TEST(WarningLog, VerboseSwitchesOnDebugOfOurCategories)
         EXPECT_FALSE(category->isInfoEnabled()) << category->categoryName();
         EXPECT_TRUE(category->isWarningEnabled()) << category->categoryName();
     }
-    EXPECT_EQ(names, QStringList({"marovell.app", "marovell.customers", "marovell.history", "marovell.order",
-                                  "marovell.receipt", "marovell.reference", "marovell.reports", "marovell.storage"}));
+    EXPECT_EQ(names, QStringList({"marovell.app", "marovell.backup", "marovell.customers", "marovell.history",
+                                  "marovell.order", "marovell.printing", "marovell.receipt", "marovell.reference",
+                                  "marovell.reports", "marovell.storage"}));
     EnableVerboseLogging();
     for (const QLoggingCategory* category : categories) {
         EXPECT_TRUE(category->isDebugEnabled()) << category->categoryName();

@@ -1,8 +1,10 @@
+#include "backup/BackupService.h"
 #include "common/AppPaths.h"
 #include "session/OrderDraft.h"
 #include "sample/GenerateSampleSales.h"
 #include "support/OrderFormFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -39,7 +41,9 @@ TEST_F(GenerateSampleSalesTest, YesKeepsACopyFillsTheYearAndRefreshesTheDayFigur
 
     EXPECT_EQ(dialogs.shown().size(), 1); // the question only: the run ends silently
     EXPECT_GT(orderCount().toInt(), 3000);
-    EXPECT_TRUE(QFileInfo::exists(AppPaths::databasePath() + QStringLiteral(".bak-sample-20240307")));
+    const QList<BackupRecord> kept = ListBackups(AppPaths::dataDir() + QStringLiteral("/备份"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().kind, BackupKind::BeforeSampleData);
     // Today (7 March 2024) now has orders: the next number follows them.
     const QString today = QStringLiteral(" from 存单 where 时间 > #2024-3-7# and 时间 <= #2024-3-8#");
     const int highest = data.scalar(QStringLiteral("select max(编号)") + today).toInt();
@@ -58,25 +62,24 @@ TEST_F(GenerateSampleSalesTest, WithoutCustomersTheRunIsRefused)
     EXPECT_EQ(orderCount(), QStringLiteral("0"));
 }
 
-TEST_F(GenerateSampleSalesTest, AnEmptyCopyOfTheDayIsMadeAgainAndASoundOneIsKept)
+TEST_F(GenerateSampleSalesTest, ACopyCutShortIsMadeAgainAndASoundOneIsKept)
 {
     addCustomer();
-    const QString copy = AppPaths::databasePath() + QStringLiteral(".bak-sample-20240307");
+    const QString folder = AppPaths::dataDir() + QStringLiteral("/备份");
+    ASSERT_TRUE(QDir().mkpath(folder));
     {
-        QFile empty(copy); // what a kill during the copy used to leave
+        QFile empty(folder + QStringLiteral("/备份-20240307-090000-sample.mdb.zst.part")); // what a kill leaves
         ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     }
-    const auto ordersIn = [](const QString& path) {
-        Database kept;
-        EXPECT_TRUE(kept.open(path));
-        EXPECT_TRUE(kept.openQuery(QStringLiteral("select count(*) from 存单")));
-        return kept.integer(0);
-    };
     for (int run = 0; run < 2; ++run) {
         dialogs.answerYes();
         ui().按钮_随机数据->click();
         // The undo the copy promises: the database before the first run of the day.
-        EXPECT_EQ(ordersIn(copy), 0) << run;
+        const QList<BackupRecord> kept = ListBackups(folder);
+        ASSERT_EQ(kept.size(), 1) << run;
+        EXPECT_EQ(kept.first().kind, BackupKind::BeforeSampleData) << run;
+        EXPECT_EQ(kept.first().orders, 0) << run;
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList{}) << run;
     }
     EXPECT_GT(orderCount().toInt(), 3000);
 }

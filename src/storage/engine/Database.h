@@ -112,6 +112,8 @@ public:
     void rollbackToSavepoint(const QString& name) override;
 
 private:
+    friend class SqlitePageCopy; // copies from this connection (storage/DatabaseBackup.h)
+
     struct Field {
         QVariant value;   // null, qint64, double or QString
         ColumnKind kind;  // of the declared type of the column, Any for expressions

@@ -1,3 +1,0 @@
-#include "printing/PrintingLog.h"
-
-Q_LOGGING_CATEGORY(lcPrinting, "marovell.printing", QtWarningMsg)

@@ -1,0 +1,94 @@
+// The window 备份与恢复 lists the backups, makes one, and restores the chosen
+// one onto the form after a confirmation naming what is lost.
+#include "backup/BackupWindow.h"
+#include "backup/BackupService.h"
+#include "order/ItemLookup.h"
+#include "session/OrderDraft.h"
+#include "order/OrderLines.h"
+#include "support/OrderFormFixture.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+} // namespace
+
+class BackupWindowTest : public OrderFormFixture {
+protected:
+    void settleOrders(int first, int count)
+    {
+        for (int i = first; i < first + count; ++i)
+            data.exec(u8("insert into 存单 (编号,时间,实付) values (%1,'2024-03-07 08:%2:00',10)")
+                          .arg(i)
+                          .arg(i % 60, 2, 10, QLatin1Char('0')));
+    }
+    QString orders() { return data.scalar(u8("select count(*) from 存单")); }
+    void click(BackupWindow& window, const char* button)
+    {
+        window.findChild<QPushButton*>(u8(button))->click();
+    }
+};
+
+TEST_F(BackupWindowTest, BackUpThenRestoreTheChosenOneAndUndoIt)
+{
+    settleOrders(1, 3);
+    BackupWindow window(*form);
+    auto* list = window.findChild<QTreeWidget*>(u8("列表_备份"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    click(window, "按钮_立即备份");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(2), u8("3"));
+    EXPECT_EQ(list->topLevelItem(0)->text(3), u8("2024-03-07 08:03:00"));
+    EXPECT_EQ(dialogs.last().text, u8("备份完成。"));
+
+    // Later orders and a new item, then back to the backup.
+    clock.advanceSeconds(600);
+    settleOrders(4, 2);
+    data.exec(u8("insert into 菜单 (代码,字母,菜名,价格,单位) values ('301','xj','香蕉',6.5,'斤')"));
+    form->lookup().LoadMenuCatalogue();
+    const qsizetype items = form->lookup().catalogue().names.size();
+    list->setCurrentItem(list->topLevelItem(0));
+    dialogs.answerYes();
+    click(window, "按钮_恢复");
+    const QStringList messages = dialogs.messages();
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_TRUE(messages[messages.size() - 2].contains(u8("此备份最后一单（2024-03-07 08:03:00）之后的订单")))
+        << messages[messages.size() - 2].toStdString();
+    EXPECT_TRUE(dialogs.last().text.startsWith(u8("恢复完成。"))) << dialogs.last().text.toStdString();
+    EXPECT_EQ(orders(), u8("3"));
+    EXPECT_EQ(form->lookup().catalogue().names.size(), items - 1);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(4), u8("恢复前"));
+    EXPECT_EQ(list->topLevelItem(0)->text(2), u8("5"));
+
+    // Undone from the backup the restore made.
+    list->setCurrentItem(list->topLevelItem(0));
+    dialogs.answerYes();
+    click(window, "按钮_恢复");
+    EXPECT_EQ(orders(), u8("5"));
+}
+
+TEST_F(BackupWindowTest, RefusesWhileAnOrderIsOnTheFormOrWhenNotConfirmed)
+{
+    settleOrders(1, 2);
+    BackupWindow window(*form);
+    click(window, "按钮_立即备份");
+    settleOrders(3, 1);
+    auto* list = window.findChild<QTreeWidget*>(u8("列表_备份"));
+    list->setCurrentItem(list->topLevelItem(0));
+
+    dialogs.answerNo();
+    click(window, "按钮_恢复");
+    EXPECT_EQ(orders(), u8("3"));
+
+    ASSERT_TRUE(form->lines().AddLine(u8("红烧排骨饭"), u8("1")));
+    dialogs.clear();
+    click(window, "按钮_恢复");
+    EXPECT_EQ(dialogs.messages(), QStringList{u8("请先结算或清空当前订单，再恢复备份。")});
+    EXPECT_EQ(orders(), u8("3"));
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+}
