@@ -5,6 +5,7 @@
 #include "storage/SqlQuoting.h"
 #include "storage/StorageFailure.h"
 #include "storage/engine/ColumnRules.h"
+#include "storage/engine/JetField.h"
 #include "storage/engine/JetTranslator.h"
 #include "storage/engine/TableColumns.h"
 
@@ -112,10 +113,7 @@ public:
     void rollbackToSavepoint(const QString& name) override;
 
 private:
-    struct Field {
-        QVariant value;   // null, qint64, double or QString
-        ColumnKind kind;  // of the declared type of the column, Any for expressions
-    };
+    using Field = JetField; // the kind of the declared type of the column, Any for expressions
     class Cache;
 
     int columnIndex(const QString& column) const;
