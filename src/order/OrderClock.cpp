@@ -62,7 +62,7 @@ void OrderClock::Tick()
         // A stored order awaiting its receipt keeps its stored number; a
         // new order and one being changed take the new day's.
         if (m_form.draft().awaitingReceiptId() == 0)
-            m_form.draft().setField(OrderField::Number, QString::number(next));
+            m_form.draft().ProposeNumber(next);
     }
     // A stored order keeps its time: the one stored and printed.
     if (m_form.draft().timeFollowsClock())

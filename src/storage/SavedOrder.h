@@ -30,5 +30,9 @@ struct SavedOrder {
     QString name;
     QString address;
     QString note;
+    // The number is the one the form proposed, not one the operator typed:
+    // a database several tills share may give the order another (see
+    // Connection::takeOrderNumber).
+    bool numberProposed = false;
     QVector<SavedOrderLine> lines;
 };

@@ -518,6 +518,40 @@ void PgConnection::rollbackToSavepoint(const QString& name)
         qCWarning(lcStorage) << "rollback to savepoint failed:" << m_error;
 }
 
+bool PgConnection::takeOrderNumber(const QDate& day, int formNumber, bool proposed, int* taken)
+{
+    // The counter row of the day is made from the day's highest number the
+    // first time, then counts on in the one statement; the row stays locked
+    // until the settle's transaction ends, and a settle that fails gives its
+    // number back with the rollback. The day's orders run from after its
+    // midnight up to and including the next, as the day's totals count them.
+    const QString from = day.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    const QString to = day.addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    const QString highest = QStringLiteral("coalesce((select max(编号) from 存单 where 时间 > $2 and 时间 <= $3), 0)");
+    const QString sql = proposed
+        ? QStringLiteral("insert into marovell_day_numbers as c (day, last) values ($1::date, ") + highest
+            + QStringLiteral(" + 1) on conflict (day) do update set last = c.last + 1 returning last")
+        : QStringLiteral("insert into marovell_day_numbers as c (day, last) values ($1::date, greatest($4::integer, ")
+            + highest + QStringLiteral(")) on conflict (day) do update set last = greatest(c.last, $4::integer)"
+                                       " returning $4::integer");
+    QStringList values{day.toString(Qt::ISODate), from, to};
+    if (!proposed)
+        values << QString::number(formNumber);
+    if (!runNative(sql, values))
+        return false;
+    *taken = integer(0);
+    closeQuery();
+    return true;
+}
+
+bool PgConnection::lockUntilCommit(const QString& key)
+{
+    if (!runNative(QStringLiteral("select pg_advisory_xact_lock(hashtextextended($1, 0))"), {key}))
+        return false;
+    closeQuery();
+    return true;
+}
+
 bool PgConnection::fail(const QString& message, StorageFailure failure)
 {
     m_error = message;

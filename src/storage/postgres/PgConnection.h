@@ -88,6 +88,9 @@ public:
     bool releaseSavepoint(const QString& name) override;
     void rollbackToSavepoint(const QString& name) override;
 
+    bool takeOrderNumber(const QDate& day, int formNumber, bool proposed, int* taken) override;
+    bool lockUntilCommit(const QString& key) override;
+
     // The server's connection, for what has no Jet statement (the settle's
     // counters). Null when closed.
     pg_conn* handle() const { return m_conn; }

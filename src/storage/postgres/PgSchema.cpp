@@ -87,6 +87,7 @@ begin
   end loop;
   return r;
 end $$;
+create table marovell_day_numbers (day date primary key, last integer not null);
 create table marovell_schema (version integer not null);
 insert into marovell_schema values (0);
 )sql";
@@ -131,7 +132,12 @@ QString PostgresTemplateScript()
         "alter table 存单 alter column 实付 type double precision;\n"
         "alter table 存单 alter column 已付 type double precision;\n"
         "alter table 存单 add column 备注 varchar(255) collate \"C\";\n");
-    // The rows above were inserted with their IDs: new rows continue after them.
+    return script + PostgresIdentityScript();
+}
+
+QString PostgresIdentityScript()
+{
+    QString script;
     for (const char* table : {"菜单", "存单", "存单详单", "客户", "桌号", "票头设置", "店名", "减免", "单位"}) {
         const QString t = QString::fromUtf8(table);
         script += QStringLiteral("select setval(pg_get_serial_sequence('") + t

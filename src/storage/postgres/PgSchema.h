@@ -15,3 +15,7 @@ bool PreparePostgresShop(PgConnection& db, const QString& iniPath, int* decimals
 // PostgreSQL text of the template's tables, indexes and rows, with the
 // functions and types the translated statements use.
 QString PostgresTemplateScript();
+
+// Rows inserted with their IDs (the template's, a copied shop's): the IDs of
+// new rows continue after the highest.
+QString PostgresIdentityScript();
