@@ -25,6 +25,18 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             line.dataDir = arguments.at(++i);
             continue;
         }
+        if (argument == u"--copy-database") {
+            const auto named = [&arguments](qsizetype at) {
+                return at < arguments.size() && !arguments.at(at).isEmpty() && !arguments.at(at).startsWith(u"--");
+            };
+            if (!named(i + 1) || !named(i + 2))
+                return refuse(QStringLiteral("--copy-database needs two shops: --copy-database FROM TO"));
+            line.action = Action::CopyDatabase;
+            line.copyFrom = arguments.at(i + 1);
+            line.copyTo = arguments.at(i + 2);
+            i += 2;
+            continue;
+        }
         if (argument == u"--verbose") {
             line.verbose = true;
             continue;
@@ -37,6 +49,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
 const char* CommandLine::usage()
 {
     return "Usage: marovell [--data-dir DIR] [--verbose]\n"
+           "       marovell --copy-database FROM TO\n"
            "       marovell --help | --version\n"
            "Point-of-sale program: key orders, settle them and print receipts.\n\n"
            "  --data-dir DIR  keep the database, settings file and pictures in DIR;\n"
@@ -45,6 +58,10 @@ const char* CommandLine::usage()
            "  --verbose       also print the debug and info messages of every part of the\n"
            "                  program (QT_LOGGING_RULES chooses among them); warnings are\n"
            "                  always printed and kept in 日志/marovell.log in the data folder\n"
+           "  --copy-database FROM TO\n"
+           "                  copy a whole shop from FROM into TO and check that every\n"
+           "                  table's rows and sums match; each is a data folder or a\n"
+           "                  PostgreSQL database (postgresql://...); TO must hold no orders\n"
            "  --help          show this help and exit\n"
            "  --version       show the version and exit\n";
 }

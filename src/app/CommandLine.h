@@ -6,10 +6,12 @@
 // What the command line asks for. Every option is documented in usage() and
 // in the manual page (dist/marovell.1); keep the two in step.
 struct CommandLine {
-    enum class Action { Run, Help, Version, Refuse };
+    enum class Action { Run, Help, Version, CopyDatabase, Refuse };
     Action action = Action::Run;
     QString dataDir; // Run: the folder given with --data-dir, empty for the default
     bool verbose = false; // Run: --verbose, debug and info messages of every subsystem shown
+    QString copyFrom; // CopyDatabase: the shop copied, a data folder or a postgresql:// URI
+    QString copyTo;   // CopyDatabase: the shop it goes into, likewise
     QString error;   // Refuse: what is wrong, in one line
 
     // The arguments after the program's name.

@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "app/SignalCloser.h"
 #include "order/OrderForm.h"
+#include "storage/postgres/ShopCopy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,12 @@ int main(int argc, char** argv)
     case CommandLine::Action::Version:
         std::printf("Marovell %s\n", QString::fromUtf16(kVersionText).toUtf8().constData());
         return 0;
+    case CommandLine::Action::CopyDatabase: {
+        QCoreApplication app(argc, argv);
+        const ShopCopyResult copy = CopyShop(line.copyFrom, line.copyTo);
+        std::fprintf(copy.ok ? stdout : stderr, "marovell: %s\n", qUtf8Printable(copy.report));
+        return copy.ok ? 0 : 1;
+    }
     case CommandLine::Action::Refuse:
         std::fprintf(stderr, "marovell: %s\n\n%s", qUtf8Printable(line.error), CommandLine::usage());
         return 2;

@@ -22,6 +22,9 @@ TEST(CommandLine, ArgumentsAndWhatTheyAskFor)
         {{"--data-dir", ""}, Action::Refuse, "", "--data-dir needs a folder: --data-dir DIR"},
         {{"--data-dir", "--help"}, Action::Refuse, "", "--data-dir needs a folder: --data-dir DIR"},
         {{"--datadir", "x"}, Action::Refuse, "", "unknown argument '--datadir'"},
+        {{"--copy-database", "/srv/shop"}, Action::Refuse, "", "--copy-database needs two shops: --copy-database FROM TO"},
+        {{"--copy-database", "/srv/shop", "--verbose"}, Action::Refuse, "",
+         "--copy-database needs two shops: --copy-database FROM TO"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -31,11 +34,16 @@ TEST(CommandLine, ArgumentsAndWhatTheyAskFor)
         EXPECT_EQ(line.error, QString::fromUtf8(c.error));
         EXPECT_EQ(line.verbose, c.verbose);
     }
+    const CommandLine copy =
+        CommandLine::parse({"--copy-database", "/srv/shop", "postgresql://till@server/shop?sslmode=require"});
+    EXPECT_EQ(copy.action, CommandLine::Action::CopyDatabase);
+    EXPECT_EQ(copy.copyFrom, "/srv/shop");
+    EXPECT_EQ(copy.copyTo, "postgresql://till@server/shop?sslmode=require");
 }
 
 TEST(CommandLine, UsageNamesEveryOption)
 {
     const QString usage = QString::fromUtf8(CommandLine::usage());
-    for (const char* option : {"--data-dir DIR", "--verbose", "--help", "--version"})
+    for (const char* option : {"--data-dir DIR", "--copy-database FROM TO", "--verbose", "--help", "--version"})
         EXPECT_TRUE(usage.contains(QString::fromUtf8(option))) << option;
 }
