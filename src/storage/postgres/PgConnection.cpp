@@ -374,10 +374,12 @@ void PgConnection::moveNext()
     if (m_atEnd)
         return;
     ++m_rowIndex;
-    if (m_result)
+    if (m_result) {
         readRow();
-    else
-        m_row.clear(), m_atEnd = true;
+    } else { // the one row id_tally() gives
+        m_row.clear();
+        m_atEnd = true;
+    }
 }
 
 bool PgConnection::find(const QString& criterion)
