@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config ccache \
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-translations-l10n \
   qt6-serialport-dev libcups2-dev \
-  libsqlite3-dev libpng-dev libzstd-dev googletest libgtest-dev libbenchmark-dev \
+  libsqlite3-dev libpq-dev postgresql libpng-dev libzstd-dev googletest libgtest-dev libbenchmark-dev \
   xvfb xauth openbox xdotool x11-utils sqlite3 poppler-utils fonts-wqy-microhei fonts-noto-cjk dpkg-dev \
   clang libclang-rt-14-dev python3
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -51,6 +51,18 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             line.confirmed = true;
             continue;
         }
+        if (argument == u"--copy-database") {
+            const auto named = [&arguments](qsizetype at) {
+                return at < arguments.size() && !arguments.at(at).isEmpty() && !arguments.at(at).startsWith(u"--");
+            };
+            if (!named(i + 1) || !named(i + 2))
+                return refuse(QStringLiteral("--copy-database needs two shops: --copy-database FROM TO"));
+            line.action = Action::CopyDatabase;
+            line.copyFrom = arguments.at(i + 1);
+            line.copyTo = arguments.at(i + 2);
+            i += 2;
+            continue;
+        }
         if (argument == u"--verbose") {
             line.verbose = true;
             continue;
@@ -68,6 +80,7 @@ const char* CommandLine::usage()
 {
     return "Usage: marovell [--data-dir DIR] [--printer ADDRESS] [--verbose]\n"
            "       marovell [--data-dir DIR] --backup | --restore FILE [--yes]\n"
+           "       marovell --copy-database FROM TO\n"
            "       marovell --help | --version\n"
            "Point-of-sale program: key orders, settle them and print receipts.\n\n"
            "  --data-dir DIR  keep the database, settings file and pictures in DIR;\n"
@@ -87,6 +100,10 @@ const char* CommandLine::usage()
            "                  up the current one; asks for the word yes on the terminal\n"
            "  --yes           with --restore: do not ask\n"
            "                  Both refuse while the program runs on the same data folder.\n"
+           "  --copy-database FROM TO\n"
+           "                  copy a whole shop from FROM into TO and check that every\n"
+           "                  table's rows and sums match; each is a data folder or a\n"
+           "                  PostgreSQL database (postgresql://...); TO must hold no orders\n"
            "  --help          show this help and exit\n"
            "  --version       show the version and exit\n";
 }

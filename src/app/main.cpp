@@ -10,6 +10,7 @@
 #include "printing/DirectPrinterSetting.h"
 #include "receipt/QtReceiptPrinter.h"
 #include "storage/SettingsStore.h"
+#include "storage/postgres/ShopCopy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,12 @@ int main(int argc, char** argv)
     case CommandLine::Action::Version:
         std::printf("Marovell %s\n", QString::fromUtf16(kVersionText).toUtf8().constData());
         return 0;
+    case CommandLine::Action::CopyDatabase: {
+        QCoreApplication app(argc, argv);
+        const ShopCopyResult copy = CopyShop(line.copyFrom, line.copyTo);
+        std::fprintf(copy.ok ? stdout : stderr, "marovell: %s\n", qUtf8Printable(copy.report));
+        return copy.ok ? 0 : 1;
+    }
     case CommandLine::Action::Refuse:
         std::fprintf(stderr, "marovell: %s\n\n%s", qUtf8Printable(line.error), CommandLine::usage());
         return 2;

@@ -281,7 +281,8 @@ void OrderDraft::ShowStored(const QString& number, const QDateTime& time, const 
 void OrderDraft::Clear(int nextNumber)
 {
     ChangeScope scope(*this);
-    write(OrderField::Number, QString::number(nextNumber));
+    m_proposedNumber = QString::number(nextNumber);
+    write(OrderField::Number, m_proposedNumber);
     m_modifyId = 0;
     m_awaitingReceiptId = 0;
     m_storedTime.reset();
@@ -291,6 +292,12 @@ void OrderDraft::Clear(int nextNumber)
     for (OrderField f : {OrderField::Total, OrderField::Paid, OrderField::Charged, OrderField::TableCode,
                          OrderField::Telephone, OrderField::Name, OrderField::Address, OrderField::Note})
         setField(f, QString());
+}
+
+void OrderDraft::ProposeNumber(int number)
+{
+    m_proposedNumber = QString::number(number);
+    setField(OrderField::Number, m_proposedNumber);
 }
 
 OrderRecord OrderDraft::shownOrder() const
@@ -323,6 +330,7 @@ OrderRecord OrderDraft::orderToStore(const QDateTime& now) const
     // stored at 00:00:00, which belongs to the day before.
     if (!m_timeTyped)
         o.time = StoredTimeText(m_storedTime.value_or(now));
+    o.numberProposed = o.number.trimmed() == m_proposedNumber;
     return o;
 }
 

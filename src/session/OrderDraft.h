@@ -97,6 +97,9 @@ public:
     // The empty form: the next number, no lines, no amounts, no customer or
     // note, a new order. Receipt header, shop, discount, payment and table stay.
     void Clear(int nextNumber);
+    // Shows the day's next number in place of the one shown; a number typed
+    // over it is the operator's own and is stored as typed.
+    void ProposeNumber(int number);
 
     // The order as the form shows it, blank grid rows included.
     OrderRecord shownOrder() const;
@@ -129,6 +132,7 @@ private:
     qint64 m_modifyId = 0;
     qint64 m_awaitingReceiptId = 0;
     bool m_timeTyped = false;
+    QString m_proposedNumber; // the number the form proposed last
     std::optional<QDateTime> m_storedTime;
     int m_scopeDepth = 0;
     bool m_dirty = false;

@@ -25,7 +25,7 @@ void OrderSession::setChoiceSelector(std::function<void(OrderField, const QStrin
 void OrderSession::StartFirstOrder()
 {
     ReadTimeFormat();
-    m_draft.setField(OrderField::Number, QString::number(NextOrderNumber()));
+    m_draft.ProposeNumber(NextOrderNumber());
     ShowCurrentTime();
 }
 
@@ -76,7 +76,7 @@ void OrderSession::Tick()
         // A stored order awaiting its receipt keeps its stored number; a
         // new order and one being changed take the new day's.
         if (m_draft.awaitingReceiptId() == 0)
-            m_draft.setField(OrderField::Number, QString::number(next));
+            m_draft.ProposeNumber(next);
     }
     if (m_draft.timeFollowsClock())
         ShowOrderTime(now);

@@ -3,6 +3,7 @@
 #include "storage/IdTally.h"
 #include "storage/StorageFailure.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -80,6 +81,27 @@ public:
     virtual bool savepoint(const QString& name) = 0;
     virtual bool releaseSavepoint(const QString& name) = 0;
     virtual void rollbackToSavepoint(const QString& name) = 0;
+
+    // Inside the settle's transaction: the number an order of `day` is
+    // stored with. A database several tills share gives a number the form
+    // proposed from the day's counter, so no two tills give the same one,
+    // and a typed number raises the counter; by default (one till on a
+    // file) the form's number stays as it is.
+    virtual bool takeOrderNumber(const QDate& day, int formNumber, bool proposed, int* taken)
+    {
+        Q_UNUSED(day);
+        Q_UNUSED(proposed);
+        *taken = formNumber;
+        return true;
+    }
+    // Inside a transaction: waits until no other till holds `key`, then
+    // holds it until the transaction ends, for a row two tills must not add
+    // twice. By default writers are one at a time already.
+    virtual bool lockUntilCommit(const QString& key)
+    {
+        Q_UNUSED(key);
+        return true;
+    }
 };
 
 // RAII transaction: rolls back unless committed.

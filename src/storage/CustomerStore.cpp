@@ -44,10 +44,11 @@ bool CustomerStore::SaveCustomerIfNew(const QString& telephone, const QString& n
 bool CustomerStore::CountOrder(const QString& telephone, const QString& name,
                                const QString& address, const QString& time)
 {
-    if (!m_db.openQuery(QStringLiteral("Select * from 客户 where 电话=") + sqlLiteral(telephone)))
+    // Two tills settling the same new telephone at once add one customer.
+    if (!m_db.lockUntilCommit(QStringLiteral("客户电话:") + telephone)
+        || !m_db.openQuery(QStringLiteral("Select * from 客户 where 电话=") + sqlLiteral(telephone)))
         return false;
     const QString storedTelephone = m_db.text(QStringLiteral("电话"));
-    const int count = m_db.integer(QStringLiteral("订餐次数"));
     m_db.closeQuery();
     if (storedTelephone != telephone) {
         return m_db.execute(
@@ -55,9 +56,13 @@ bool CustomerStore::CountOrder(const QString& telephone, const QString& name,
             + sqlLiteral(telephone) + u',' + sqlLiteral(name) + u',' + sqlLiteral(address) + u','
             + sqlLiteral(time) + QStringLiteral(",1)"));
     }
+    // Counted in the one statement, never read and written back, so a count
+    // another till adds at the same moment is kept.
+    const QString top = QString::number(kMaxOrderCount);
     return m_db.execute(QStringLiteral("update 客户 set 最近订餐日期 = ") + sqlLiteral(time)
-                        + QStringLiteral(",订餐次数 =") + QString::number(std::min(count + 1, kMaxOrderCount))
-                        + QStringLiteral(" where 电话 = ") + sqlLiteral(telephone));
+                        + QStringLiteral(",订餐次数 = case when 订餐次数 < ") + top
+                        + QStringLiteral(" then 订餐次数 + 1 else ") + top + QStringLiteral(" end where 电话 = ")
+                        + sqlLiteral(telephone));
 }
 
 std::optional<int> CustomerStore::CountCustomers(const CustomerFilter& filter)

@@ -40,5 +40,9 @@ struct OrderRecord {
     QString name;
     QString address;
     QString note;
+    // The number is the one the form proposed, not one the operator typed:
+    // a database several tills share may give the order another (see
+    // Connection::takeOrderNumber).
+    bool numberProposed = false;
     QVector<OrderLine> lines;
 };

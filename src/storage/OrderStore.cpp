@@ -1,5 +1,6 @@
 #include "storage/OrderStore.h"
 
+#include "common/Clock.h"
 #include "common/DateText.h"
 #include "common/LogCategories.h"
 #include "common/Numbers.h"
@@ -27,6 +28,16 @@ QString settledField(const OrderRecord& o)
     return isZero(textToNumber(o.charged)) ? QStringLiteral("0") : QStringLiteral("1");
 }
 
+// The day whose totals count an order of this time: from after its
+// midnight up to and including the next (see ReadDayTotals).
+QDate dayOfOrders(const QString& time)
+{
+    QDateTime t = QDateTime::fromString(time.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!t.isValid())
+        t = Clock::current().now();
+    return t.time() == QTime(0, 0) ? t.date().addDays(-1) : t.date();
+}
+
 } // namespace
 
 bool OrderStore::InsertHeader(const OrderRecord& o)
@@ -43,10 +54,17 @@ bool OrderStore::InsertHeader(const OrderRecord& o)
         + u',' + sqlLiteral(o.note) + u')');
 }
 
-std::optional<qint64> OrderStore::InsertOrder(const OrderRecord& o)
+std::optional<qint64> OrderStore::InsertOrder(const OrderRecord& order)
 {
     Transaction transaction(m_db);
-    if (!transaction.isActive() || !InsertHeader(o))
+    if (!transaction.isActive())
+        return std::nullopt;
+    OrderRecord o = order;
+    int number = 0;
+    if (!m_db.takeOrderNumber(dayOfOrders(o.time), textToInt(o.number.trimmed()), o.numberProposed, &number))
+        return std::nullopt;
+    o.number = QString::number(number);
+    if (!InsertHeader(o))
         return std::nullopt;
     // The new order's ID is the one its own insert produced.
     const qint64 id = m_db.lastInsertId();

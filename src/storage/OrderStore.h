@@ -18,7 +18,9 @@ public:
     explicit OrderStore(Connection& db) : m_db(db) {}
 
     // Inserts the order, its lines and its customer together; the new ID, or
-    // nothing (and nothing stored) when a statement failed.
+    // nothing (and nothing stored) when a statement failed. The number is
+    // the one the database gives (Connection::takeOrderNumber): ReadOrder
+    // tells it.
     std::optional<qint64> InsertOrder(const OrderRecord& order);
     // An invented order of the sample data: header and lines, inside the
     // caller's transaction, without its customer. Its new ID, or nothing

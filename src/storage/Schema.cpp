@@ -167,6 +167,10 @@ bool keepBackup(Database& db, const QString& path)
 
 } // namespace
 
+const std::vector<std::vector<const char*>>& OwnSchemaSteps() { return ownSteps; }
+
+QString TemplateSchemaScript() { return templateScript(); }
+
 bool IsOurDatabase(Database& db)
 {
     Database model;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class Database;
 
 enum class DatabaseOpenResult { Opened, FileNotWritable, CannotOpen };
@@ -26,3 +28,11 @@ DatabaseStartup OpenAndMigrateDatabase(Database& db, const QString& programDir, 
 // True when every table of the template is in the open file with its
 // columns (the migrated column types may be either the old or the new one).
 bool IsOurDatabase(Database& db);
+
+// Our own schema steps beyond the template, in order (see Schema.cpp): the
+// same statements serve every backend.
+const std::vector<std::vector<const char*>>& OwnSchemaSteps();
+
+// The built-in template's script: tables, indexes and sample rows, in the
+// column types of the first release.
+QString TemplateSchemaScript();

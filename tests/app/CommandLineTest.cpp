@@ -28,6 +28,9 @@ TEST(CommandLine, ArgumentsAndWhatTheyAskFor)
         {{"--printer"}, Action::Refuse, "", "--printer needs an address: --printer ADDRESS"},
         {{"--printer", "escpos+tcp://192.0.2.7?cut=half"}, Action::Refuse, "",
          "--printer escpos+tcp://192.0.2.7?cut=half: 切纸方式应为 none、partial 或 full：half"},
+        {{"--copy-database", "/srv/shop"}, Action::Refuse, "", "--copy-database needs two shops: --copy-database FROM TO"},
+        {{"--copy-database", "/srv/shop", "--verbose"}, Action::Refuse, "",
+         "--copy-database needs two shops: --copy-database FROM TO"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -38,11 +41,16 @@ TEST(CommandLine, ArgumentsAndWhatTheyAskFor)
         EXPECT_EQ(line.verbose, c.verbose);
         EXPECT_EQ(line.printer, QString::fromUtf8(c.printer));
     }
+    const CommandLine copy =
+        CommandLine::parse({"--copy-database", "/srv/shop", "postgresql://till@server/shop?sslmode=require"});
+    EXPECT_EQ(copy.action, CommandLine::Action::CopyDatabase);
+    EXPECT_EQ(copy.copyFrom, "/srv/shop");
+    EXPECT_EQ(copy.copyTo, "postgresql://till@server/shop?sslmode=require");
 }
 
 TEST(CommandLine, UsageNamesEveryOption)
 {
     const QString usage = QString::fromUtf8(CommandLine::usage());
-    for (const char* option : {"--data-dir DIR", "--printer ADDRESS", "--verbose", "--help", "--version"})
+    for (const char* option : {"--data-dir DIR", "--printer ADDRESS", "--copy-database FROM TO", "--verbose", "--help", "--version"})
         EXPECT_TRUE(usage.contains(QString::fromUtf8(option))) << option;
 }

@@ -144,6 +144,18 @@ TEST_F(OrderDraftTest, StoredTimeIsTheClocksToTheSecondUnlessTyped)
     EXPECT_FALSE(draft.timeFollowsClock());
 }
 
+TEST_F(OrderDraftTest, ANumberTypedOverTheProposedOneIsTheOperators)
+{
+    const QDateTime now(QDate(2024, 3, 8), QTime(9, 0));
+    draft.Clear(5);
+    EXPECT_TRUE(draft.orderToStore(now).numberProposed);
+    draft.setField(OrderField::Number, QStringLiteral("12"));
+    EXPECT_FALSE(draft.orderToStore(now).numberProposed);
+    draft.ProposeNumber(1); // a new day
+    EXPECT_TRUE(draft.orderToStore(now).numberProposed);
+    EXPECT_EQ(draft.orderToStore(now).number, "1");
+}
+
 TEST(TextLimitTest, NeverSplitsACharacter)
 {
     const QString emoji = QStringLiteral("😀");

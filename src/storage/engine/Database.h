@@ -5,6 +5,7 @@
 #include "storage/SqlQuoting.h"
 #include "storage/StorageFailure.h"
 #include "storage/engine/ColumnRules.h"
+#include "storage/engine/JetField.h"
 #include "storage/engine/JetTranslator.h"
 #include "storage/engine/TableColumns.h"
 
@@ -114,10 +115,7 @@ public:
 private:
     friend class SqlitePageCopy; // copies from this connection (storage/DatabaseBackup.h)
 
-    struct Field {
-        QVariant value;   // null, qint64, double or QString
-        ColumnKind kind;  // of the declared type of the column, Any for expressions
-    };
+    using Field = JetField; // the kind of the declared type of the column, Any for expressions
     class Cache;
 
     int columnIndex(const QString& column) const;

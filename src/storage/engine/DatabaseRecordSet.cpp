@@ -2,97 +2,13 @@
 // reading fields as Jet renders them.
 #include "storage/engine/Database.h"
 
-#include "common/Clock.h"
 #include "common/Numbers.h"
-#include "storage/engine/JetDate.h"
+#include "storage/engine/JetField.h"
 #include "storage/engine/Statement.h"
 
 #include <sqlite3.h>
 
-#include <climits>
-#include <cmath>
 
-namespace {
-
-double valueToNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-        return static_cast<double>(v.toLongLong());
-    case QMetaType::Double:
-        return v.toDouble();
-    case QMetaType::QString:
-        return textToNumber(v.toString());
-    default:
-        return 0.0;
-    }
-}
-
-QDateTime valueToDateTime(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return JetDate::fromOleDate(v.toDouble());
-    case QMetaType::QString:
-        return JetDate::parse(v.toString(), Clock::current().now().date().year());
-    default:
-        return {};
-    }
-}
-
-QString eightDecimals(double value) { return QString::number(value, 'f', 8); }
-
-QString renderText(const QVariant& v, ColumnKind kind)
-{
-    if (v.isNull())
-        return {};
-    switch (kind) {
-    case ColumnKind::Byte:
-    case ColumnKind::Short:
-    case ColumnKind::Integer:
-        if (v.typeId() == QMetaType::LongLong)
-            return QString::number(v.toLongLong());
-        if (v.typeId() == QMetaType::Double)
-            return QString::number(std::llround(v.toDouble()));
-        return v.toString();
-    case ColumnKind::Single:
-        if (v.typeId() == QMetaType::QString && !isFiniteNumberText(v.toString()))
-            return v.toString();
-        return QString::number(static_cast<double>(static_cast<float>(valueToNumber(v))), 'f', 4);
-    case ColumnKind::Double:
-    case ColumnKind::Decimal:
-        if (v.typeId() == QMetaType::QString && !isFiniteNumberText(v.toString()))
-            return v.toString();
-        return eightDecimals(valueToNumber(v));
-    case ColumnKind::DateTime: {
-        if (v.typeId() == QMetaType::QString && JetDate::isCanonical(v.toString()))
-            return v.toString();
-        const QDateTime time = valueToDateTime(v);
-        return time.isValid() ? JetDate::canonical(time) : v.toString();
-    }
-    case ColumnKind::Bit: {
-        if (v.typeId() == QMetaType::QString) {
-            bool ok = false;
-            const bool truth = textIsTrue(v.toString(), &ok);
-            if (!ok)
-                return v.toString();
-            return truth ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        }
-        return valueToNumber(v) != 0.0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    }
-    case ColumnKind::Text:
-    case ColumnKind::Any:
-        break;
-    }
-    if (v.typeId() == QMetaType::LongLong)
-        return QString::number(v.toLongLong());
-    if (v.typeId() == QMetaType::Double)
-        return eightDecimals(v.toDouble());
-    return v.toString();
-}
-
-} // namespace
 
 bool Database::openQuery(const QString& statement)
 {
@@ -235,7 +151,7 @@ QString Database::text(const QString& column) const { return text(columnIndex(co
 QString Database::text(int index) const
 {
     const Field* f = field(index);
-    return f ? renderText(f->value, f->kind) : QString();
+    return f ? jetFieldText(*f) : QString();
 }
 
 double Database::number(const QString& column) const { return number(columnIndex(column)); }
@@ -243,15 +159,7 @@ double Database::number(const QString& column) const { return number(columnIndex
 double Database::number(int index) const
 {
     const Field* f = field(index);
-    if (!f || f->value.isNull())
-        return 0.0;
-    if (f->kind == ColumnKind::DateTime && f->value.typeId() == QMetaType::QString)
-        return JetDate::toOleDate(valueToDateTime(f->value));
-    if (f->kind == ColumnKind::Bit && f->value.typeId() == QMetaType::QString) {
-        bool ok = false;
-        return textIsTrue(f->value.toString(), &ok) ? 1.0 : 0.0;
-    }
-    return valueToNumber(f->value);
+    return f ? jetFieldNumber(*f) : 0.0;
 }
 
 int Database::integer(const QString& column) const { return integer(columnIndex(column)); }
@@ -259,15 +167,7 @@ int Database::integer(const QString& column) const { return integer(columnIndex(
 int Database::integer(int index) const
 {
     const Field* f = field(index);
-    if (!f || f->value.isNull())
-        return 0;
-    if (f->value.typeId() == QMetaType::LongLong) {
-        const qint64 v = f->value.toLongLong();
-        return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-    }
-    if (f->value.typeId() == QMetaType::QString && f->kind != ColumnKind::DateTime && f->kind != ColumnKind::Bit)
-        return textToInt(f->value.toString());
-    return truncToInt(number(index));
+    return f ? jetFieldInteger(*f) : 0;
 }
 
 double Database::single(const QString& column) const { return single(columnIndex(column)); }
@@ -279,7 +179,7 @@ QDateTime Database::dateTime(const QString& column) const { return dateTime(colu
 QDateTime Database::dateTime(int index) const
 {
     const Field* f = field(index);
-    return f ? valueToDateTime(f->value) : QDateTime();
+    return f ? jetFieldDateTime(*f) : QDateTime();
 }
 
 int Database::columnCount() const { return static_cast<int>(m_columns.size()); }

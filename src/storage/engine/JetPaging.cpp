@@ -10,7 +10,7 @@
 // [id]", asks for the first T of the last K, which is how a page near the end
 // is read cheaply. Both come to the same walk over the identities alone:
 // count the first U (or last K) matches, at most that many, then skip to the
-// page and fetch only its rows.
+// page and fetch only its rows. Written so that PostgreSQL runs it too.
 QString nearerEndPage(const QString& jet)
 {
     static const QRegularExpression page(QStringLiteral(
@@ -33,8 +33,9 @@ QString nearerEndPage(const QString& jet)
     const QString inward = innerDescending ? QStringLiteral(" desc") : QString();
     const QString outward = outerDescending ? QStringLiteral(" desc") : QString();
     return QStringLiteral("with jet_n(n) as materialized (select count(*) from (select 1 from ") + table + where
-        + QStringLiteral(" limit ") + depth + QStringLiteral(")) select * from ") + table + QStringLiteral(" where ") + id
-        + QStringLiteral(" in (select ") + id + QStringLiteral(" from ") + table + where + QStringLiteral(" order by ") + id
-        + inward + QStringLiteral(" limit (select min(") + take + QStringLiteral(",n) from jet_n) offset (select max(n-")
-        + take + QStringLiteral(",0) from jet_n)) order by ") + id + outward;
+        + QStringLiteral(" limit ") + depth + QStringLiteral(") as jet_rows) select * from ") + table + QStringLiteral(" where ")
+        + id + QStringLiteral(" in (select ") + id + QStringLiteral(" from ") + table + where + QStringLiteral(" order by ")
+        + id + inward + QStringLiteral(" limit (select case when n < ") + take + QStringLiteral(" then n else ") + take
+        + QStringLiteral(" end from jet_n) offset (select case when n > ") + take + QStringLiteral(" then n - ") + take
+        + QStringLiteral(" else 0 end from jet_n)) order by ") + id + outward;
 }

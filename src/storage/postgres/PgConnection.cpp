@@ -1,0 +1,587 @@
+#include "storage/postgres/PgConnection.h"
+
+#include "storage/CompensatedSum.h"
+#include "common/LogCategories.h"
+#include "storage/postgres/PgDialect.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Type numbers of pg_type that read as numbers.
+constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
+
+// A name of the user's service file is given alone; a URI or key=value text as it is.
+QString connectionText(const QString& database)
+{
+    const QString d = database.trimmed();
+    if (d.contains(QLatin1String("://")) || d.contains(u'='))
+        return d;
+    return QStringLiteral("service=") + d;
+}
+
+// The declared type our column rules read, from the server's description of a column.
+QString declaredType(const QString& typeName, const QString& formatted)
+{
+    if (typeName == u"jet_datetime")
+        return QStringLiteral("DATETIME");
+    if (typeName == u"jet_bit")
+        return QStringLiteral("BIT");
+    if (formatted == u"real")
+        return QStringLiteral("SINGLE");
+    if (formatted == u"double precision")
+        return QStringLiteral("DOUBLE");
+    if (formatted == u"smallint")
+        return QStringLiteral("SHORT");
+    if (formatted == u"integer" || formatted == u"bigint")
+        return QStringLiteral("INTEGER");
+    if (formatted.startsWith(u"numeric"))
+        return QStringLiteral("DECIMAL") + formatted.mid(7);
+    if (formatted.startsWith(u"character varying"))
+        return QStringLiteral("VARCHAR") + formatted.mid(17);
+    return formatted.toUpper();
+}
+
+// SELECT id_tally(a,b,c) FROM ... as SELECT a,b,c FROM ...: the rows are
+// gathered here, as the SQLite engine's aggregate gathers them.
+bool unwrapIdTally(QString& sql)
+{
+    const qsizetype call = sql.indexOf(QLatin1String("id_tally("), 0, Qt::CaseInsensitive);
+    if (call < 0)
+        return false;
+    int depth = 0;
+    for (qsizetype i = call + 8; i < sql.size(); ++i) {
+        if (sql[i] == u'(')
+            ++depth;
+        else if (sql[i] == u')' && --depth == 0) {
+            sql.remove(i, 1);
+            sql.remove(call, 9);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList PgConnection::Columns::columns(const QString& table) const
+{
+    return tables.value(table.toLower()).names;
+}
+
+ColumnRule PgConnection::Columns::rule(const QString& table, const QString& column) const
+{
+    const auto t = tables.constFind(table.toLower());
+    return t == tables.cend() ? ColumnRule{} : t->rules.value(column.toLower());
+}
+
+PgConnection::PgConnection() = default;
+
+PgConnection::~PgConnection() { close(); }
+
+bool PgConnection::open(const QString& database, const PgTimeLimits& limits, const QString& schema)
+{
+    close();
+    const QByteArray target = connectionText(database).toUtf8();
+    const QByteArray timeout = QByteArray::number(std::max(1, limits.connect));
+    QByteArray options = "-c statement_timeout=" + QByteArray::number(std::max(1, limits.statement) * 1000)
+        + " -c lock_timeout=" + QByteArray::number(std::max(1, limits.statement) * 1000);
+    if (!schema.isEmpty())
+        options += " -c search_path=" + schema.toUtf8();
+    const char* keys[] = {"dbname", "connect_timeout", "application_name", "client_encoding", "options", nullptr};
+    const char* values[] = {target.constData(), timeout.constData(), "marovell", "UTF8", options.constData(),
+                            nullptr};
+    m_conn = PQconnectdbParams(keys, values, 1);
+    if (!m_conn)
+        return fail(QStringLiteral("无法连接数据库服务器：内存不足"), StorageFailure::IoError);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const QString why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        return fail(QStringLiteral("无法连接数据库服务器：") + why, StorageFailure::IoError);
+    }
+    m_displayName = QString::fromUtf8(PQuser(m_conn)) + u'@' + QString::fromUtf8(PQhost(m_conn)) + u':'
+        + QString::fromUtf8(PQport(m_conn)) + u'/' + QString::fromUtf8(PQdb(m_conn));
+    if (!simple(QStringLiteral("set client_min_messages = warning")) || !loadColumns()) {
+        close();
+        return false;
+    }
+    succeed();
+    return true;
+}
+
+void PgConnection::close()
+{
+    closeQuery();
+    if (m_conn)
+        PQfinish(m_conn);
+    m_conn = nullptr;
+    m_transactionOpen = false;
+    m_columnsOf = Columns();
+}
+
+bool PgConnection::isOpen() const { return m_conn != nullptr; }
+
+bool PgConnection::loadColumns()
+{
+    Columns loaded;
+    if (!runNative(QStringLiteral(
+                       "select c.oid, c.relname, a.attnum, a.attname, t.typname, format_type(a.atttypid, a.atttypmod)"
+                       " from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_type t on t.oid = a.atttypid"
+                       " where c.relnamespace = (select oid from pg_namespace where nspname = current_schema()) and c.relkind = 'r'"
+                       " and a.attnum > 0 and not a.attisdropped order by c.oid, a.attnum"),
+                   {}))
+        return false;
+    for (; !atEnd(); moveNext()) {
+        const ColumnRule rule = columnRuleOf(declaredType(text(4), text(5)));
+        Columns::Table& table = loaded.tables[text(1).toLower()];
+        table.names << text(3);
+        table.rules.insert(text(3).toLower(), rule);
+        loaded.byAttribute.insert((quint64(text(0).toULongLong()) << 16) | quint64(text(2).toUInt()), rule);
+    }
+    closeQuery();
+    m_columnsOf = std::move(loaded);
+    return true;
+}
+
+bool PgConnection::executeScript(const QString& sql)
+{
+    closeQuery();
+    if (!m_conn)
+        return fail(QStringLiteral("数据库未打开"));
+    return takeResult(PQexec(m_conn, sql.toUtf8().constData()), false);
+}
+
+bool PgConnection::simple(const QString& sql) { return executeScript(sql); }
+
+bool PgConnection::runNative(const QString& sql, const QStringList& values)
+{
+    closeQuery();
+    if (!m_conn)
+        return fail(QStringLiteral("数据库未打开"));
+    QVector<QByteArray> bytes;
+    QVector<const char*> pointers;
+    for (const QString& v : values)
+        bytes << v.toUtf8();
+    for (const QByteArray& b : bytes)
+        pointers << b.constData();
+    pg_result* result = PQexecParams(m_conn, sql.toUtf8().constData(), int(pointers.size()), nullptr,
+                                     pointers.constData(), nullptr, nullptr, 0);
+    return takeResult(result, result && PQresultStatus(result) == PGRES_TUPLES_OK);
+}
+
+bool PgConnection::execute(const QString& statement) { return run(statement, false); }
+
+bool PgConnection::openQuery(const QString& statement) { return run(statement, true); }
+
+bool PgConnection::run(const QString& statement, bool query)
+{
+    closeQuery();
+    if (!m_conn)
+        return fail(QStringLiteral("数据库未打开"));
+    // A connection lost outside a transaction is made again, so the next
+    // statement after the server came back simply works.
+    if (PQstatus(m_conn) == CONNECTION_BAD && !m_transactionOpen) {
+        PQreset(m_conn);
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            return fail(QStringLiteral("无法连接数据库服务器：") + QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(),
+                        StorageFailure::IoError);
+    }
+    const JetTranslation t = translateJet(statement, &m_columnsOf);
+    switch (t.kind) {
+    case JetTranslation::Kind::Refused:
+        return fail(t.error);
+    case JetTranslation::Kind::AlterColumn:
+        return simple(QStringLiteral("alter table ") + t.table + QStringLiteral(" alter column ") + t.column
+                      + QStringLiteral(" type ") + postgresColumnType(t.type))
+            && loadColumns();
+    case JetTranslation::Kind::Sql:
+        break;
+    }
+    return runTranslated(t, statement, query) && (!t.changesSchema || loadColumns());
+}
+
+bool PgConnection::runTranslated(const JetTranslation& t, const QString& jetStatement, bool query)
+{
+    QVector<QByteArray> bytes(t.params.size());
+    QVector<const char*> values(t.params.size(), nullptr);
+    QVector<Oid> types(t.params.size(), 0);
+    for (qsizetype i = 0; i < t.params.size(); ++i) {
+        const JetParameter& p = t.params[i];
+        QVariant value;
+        switch (p.kind) {
+        case JetParameter::Kind::Text:
+            value = QVariant(p.text);
+            break;
+        case JetParameter::Kind::Integer:
+            value = QVariant(p.integer);
+            break;
+        case JetParameter::Kind::Real:
+            value = QVariant(p.real);
+            break;
+        case JetParameter::Kind::Date: {
+            // As cdate() of the text: no value when it is not a date.
+            ColumnRule date;
+            date.kind = ColumnKind::DateTime;
+            value = QVariant(p.text);
+            QString ignored;
+            if (!applyColumnRule(date, value, QString(), &ignored))
+                value = QVariant();
+            break;
+        }
+        }
+        QString error;
+        if (!applyColumnRule(p.rule, value, p.column, &error))
+            return fail(error);
+        switch (value.typeId()) {
+        case QMetaType::LongLong:
+            bytes[i] = QByteArray::number(value.toLongLong());
+            types[i] = kInt8;
+            break;
+        case QMetaType::Double:
+            bytes[i] = QByteArray::number(value.toDouble(), 'g', 17);
+            types[i] = kFloat8;
+            break;
+        case QMetaType::QString:
+            bytes[i] = value.toString().toUtf8();
+            break;
+        default:
+            continue; // null
+        }
+        values[i] = bytes[i].constData();
+    }
+    QString sql = postgresDialect(t.sql).trimmed();
+    while (sql.endsWith(u';'))
+        sql.chop(1);
+    const bool tally = query && unwrapIdTally(sql);
+    const QString inserted = insertedTable(jetStatement);
+    const bool returnsId = !query && !inserted.isEmpty() && m_columnsOf.rule(inserted, QStringLiteral("ID")).kind
+        != ColumnKind::Any;
+    if (returnsId)
+        sql += QStringLiteral(" returning id");
+    if (tally)
+        m_idTally = IdTally();
+    const bool ok = takeResult(PQexecParams(m_conn, sql.toUtf8().constData(), int(values.size()), types.constData(),
+                                            values.constData(), nullptr, nullptr, 0),
+                               query || returnsId);
+    if (!ok)
+        return false;
+    if (returnsId) {
+        m_lastInsertId = text(0).toLongLong();
+        closeQuery();
+    }
+    return !tally || tallyIds();
+}
+
+bool PgConnection::tallyIds()
+{
+    IdTally gathered;
+    CompensatedSum first;
+    CompensatedSum second;
+    for (; !atEnd(); moveNext()) {
+        if (!gathered.ids.append(std::llround(number(0)))) {
+            closeQuery();
+            return fail(QStringLiteral("内存不足"));
+        }
+        first.add(number(1));
+        second.add(number(2));
+    }
+    gathered.firstSum = first.value();
+    gathered.secondSum = second.value();
+    std::sort(gathered.ids.begin(), gathered.ids.end());
+    closeQuery();
+    // One row, as the aggregate gives it: the count.
+    m_columns = {QStringLiteral("id_tally")};
+    m_kinds = {ColumnKind::Any};
+    m_row = {JetField{QVariant(qint64(gathered.ids.size())), ColumnKind::Any}};
+    m_atEnd = false;
+    m_idTally = std::move(gathered);
+    return true;
+}
+
+bool PgConnection::takeResult(pg_result* result, bool query)
+{
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        failFromServer(result);
+        PQclear(result);
+        return false;
+    }
+    if (!query) {
+        PQclear(result);
+        succeed();
+        return true;
+    }
+    if (status != PGRES_TUPLES_OK) {
+        PQclear(result);
+        return fail(QStringLiteral("不是查询语句"));
+    }
+    m_result = result;
+    m_rowCount = PQntuples(result);
+    m_rowIndex = 0;
+    const int count = PQnfields(result);
+    for (int i = 0; i < count; ++i) {
+        m_columns << QString::fromUtf8(PQfname(result, i));
+        const quint64 table = PQftable(result, i);
+        const int column = PQftablecol(result, i);
+        m_kinds << (table != InvalidOid && column > 0 ? m_columnsOf.byAttribute.value((table << 16) | quint64(column)).kind
+                                                      : ColumnKind::Any);
+    }
+    readRow();
+    succeed();
+    return true;
+}
+
+void PgConnection::readRow()
+{
+    m_row.clear();
+    m_atEnd = m_rowIndex >= m_rowCount;
+    if (m_atEnd)
+        return;
+    const int count = static_cast<int>(m_columns.size());
+    m_row.resize(count);
+    for (int i = 0; i < count; ++i) {
+        JetField& f = m_row[i];
+        f.kind = m_kinds.value(i);
+        if (PQgetisnull(m_result, m_rowIndex, i))
+            continue;
+        const char* value = PQgetvalue(m_result, m_rowIndex, i);
+        switch (PQftype(m_result, i)) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+            f.value = QVariant(QByteArray(value).toLongLong());
+            break;
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            f.value = QVariant(QByteArray(value).toDouble());
+            break;
+        default:
+            f.value = QVariant(QString::fromUtf8(value, PQgetlength(m_result, m_rowIndex, i)));
+            break;
+        }
+    }
+}
+
+bool PgConnection::atEnd() const { return m_atEnd; }
+
+void PgConnection::moveNext()
+{
+    if (m_atEnd)
+        return;
+    ++m_rowIndex;
+    if (m_result) {
+        readRow();
+    } else { // the one row id_tally() gives
+        m_row.clear();
+        m_atEnd = true;
+    }
+}
+
+bool PgConnection::find(const QString& criterion)
+{
+    const QString trimmed = criterion.trimmed();
+    const qsizetype eq = trimmed.indexOf(QLatin1String("='"));
+    if (eq < 0 || !trimmed.endsWith(u'\''))
+        return fail(QStringLiteral("查找条件不正确：") + criterion);
+    QString wanted = trimmed.mid(eq + 2);
+    wanted.chop(1);
+    wanted.replace(QLatin1String("''"), QLatin1String("'"));
+    const int index = columnIndex(trimmed.left(eq).trimmed());
+    if (index < 0) {
+        m_atEnd = true;
+        return fail(QStringLiteral("列不存在：") + trimmed.left(eq).trimmed());
+    }
+    for (; !m_atEnd; moveNext())
+        if (text(index) == wanted)
+            return true;
+    return false;
+}
+
+void PgConnection::closeQuery()
+{
+    if (m_result)
+        PQclear(m_result);
+    m_result = nullptr;
+    m_rowCount = m_rowIndex = 0;
+    m_columns.clear();
+    m_kinds.clear();
+    m_row.clear();
+    m_atEnd = true;
+}
+
+int PgConnection::columnIndex(const QString& column) const
+{
+    QString name = column.trimmed();
+    if (name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.mid(1, name.size() - 2);
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 ? columnIndex(name.mid(dot + 1)) : -1;
+}
+
+const JetField* PgConnection::field(int index) const
+{
+    if (m_atEnd || index < 0 || index >= m_row.size())
+        return nullptr;
+    return &m_row[index];
+}
+
+QString PgConnection::text(int index) const
+{
+    const JetField* f = field(index);
+    return f ? jetFieldText(*f) : QString();
+}
+
+double PgConnection::number(int index) const
+{
+    const JetField* f = field(index);
+    return f ? jetFieldNumber(*f) : 0.0;
+}
+
+int PgConnection::integer(int index) const
+{
+    const JetField* f = field(index);
+    return f ? jetFieldInteger(*f) : 0;
+}
+
+double PgConnection::single(int index) const { return static_cast<double>(static_cast<float>(number(index))); }
+
+QDateTime PgConnection::dateTime(int index) const
+{
+    const JetField* f = field(index);
+    return f ? jetFieldDateTime(*f) : QDateTime();
+}
+
+bool PgConnection::begin()
+{
+    if (m_transactionOpen)
+        return fail(QStringLiteral("事务已经开始"));
+    if (!run(QStringLiteral("begin"), false))
+        return false;
+    m_transactionOpen = true;
+    return true;
+}
+
+bool PgConnection::commit()
+{
+    if (!m_transactionOpen)
+        return fail(QStringLiteral("没有开始的事务"));
+    m_transactionOpen = false;
+    closeQuery();
+    pg_result* result = PQexec(m_conn, "commit");
+    // A transaction a failure ended answers COMMIT with ROLLBACK, not with an error.
+    const bool rolledBack = result && PQresultStatus(result) == PGRES_COMMAND_OK
+        && qstrcmp(PQcmdStatus(result), "ROLLBACK") == 0;
+    if (rolledBack) {
+        PQclear(result);
+        return fail(QStringLiteral("事务中的语句失败，已全部撤销"));
+    }
+    if (!takeResult(result, false)) {
+        if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+            PQclear(PQexec(m_conn, "rollback"));
+        return false;
+    }
+    return true;
+}
+
+void PgConnection::rollback()
+{
+    m_transactionOpen = false;
+    closeQuery();
+    if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+        PQclear(PQexec(m_conn, "rollback"));
+}
+
+bool PgConnection::transactionLost() const
+{
+    if (!m_transactionOpen || !m_conn)
+        return false;
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    return status == PQTRANS_INERROR || status == PQTRANS_UNKNOWN || PQstatus(m_conn) == CONNECTION_BAD;
+}
+
+bool PgConnection::savepoint(const QString& name) { return simple(QStringLiteral("savepoint ") + name); }
+
+bool PgConnection::releaseSavepoint(const QString& name)
+{
+    return simple(QStringLiteral("release savepoint ") + name);
+}
+
+void PgConnection::rollbackToSavepoint(const QString& name)
+{
+    if (!simple(QStringLiteral("rollback to savepoint ") + name))
+        qCWarning(lcStorage) << "rollback to savepoint failed:" << m_error;
+}
+
+bool PgConnection::takeOrderNumber(const QDate& day, int formNumber, bool proposed, int* taken)
+{
+    // The counter row of the day is made from the day's highest number the
+    // first time, then counts on in the one statement; the row stays locked
+    // until the settle's transaction ends, and a settle that fails gives its
+    // number back with the rollback. The day's orders run from after its
+    // midnight up to and including the next, as the day's totals count them.
+    const QString from = day.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    const QString to = day.addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    const QString highest = QStringLiteral("coalesce((select max(编号) from 存单 where 时间 > $2 and 时间 <= $3), 0)");
+    const QString sql = proposed
+        ? QStringLiteral("insert into marovell_day_numbers as c (day, last) values ($1::date, ") + highest
+            + QStringLiteral(" + 1) on conflict (day) do update set last = c.last + 1 returning last")
+        : QStringLiteral("insert into marovell_day_numbers as c (day, last) values ($1::date, greatest($4::integer, ")
+            + highest + QStringLiteral(")) on conflict (day) do update set last = greatest(c.last, $4::integer)"
+                                       " returning $4::integer");
+    QStringList values{day.toString(Qt::ISODate), from, to};
+    if (!proposed)
+        values << QString::number(formNumber);
+    if (!runNative(sql, values))
+        return false;
+    *taken = integer(0);
+    closeQuery();
+    return true;
+}
+
+bool PgConnection::lockUntilCommit(const QString& key)
+{
+    if (!runNative(QStringLiteral("select pg_advisory_xact_lock(hashtextextended($1, 0))"), {key}))
+        return false;
+    closeQuery();
+    return true;
+}
+
+bool PgConnection::fail(const QString& message, StorageFailure failure)
+{
+    m_error = message;
+    m_failure = failure;
+    qCWarning(lcStorage) << message;
+    return false;
+}
+
+// The server's SQLSTATE says which kind of failure it was.
+bool PgConnection::failFromServer(pg_result* result)
+{
+    const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn)).trimmed();
+    const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
+    StorageFailure failure = StorageFailure::Other;
+    if (PQstatus(m_conn) == CONNECTION_BAD || state.startsWith("08") || state.startsWith("57P"))
+        failure = StorageFailure::IoError;
+    else if (state == "57014" || state == "55P03" || state == "40001" || state == "40P01")
+        failure = StorageFailure::Busy;
+    else if (state == "53100")
+        failure = StorageFailure::Full;
+    else if (state == "25006")
+        failure = StorageFailure::ReadOnly;
+    return fail(failure == StorageFailure::IoError ? QStringLiteral("无法连接数据库服务器：") + message : message,
+                failure);
+}
+
+void PgConnection::succeed()
+{
+    m_error.clear();
+    m_failure = StorageFailure::None;
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "storage/Connection.h"
+#include "storage/engine/JetField.h"
+#include "storage/engine/JetTranslator.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <utility>
+
+struct pg_conn;
+struct pg_result;
+
+// How long the program waits for the server, in seconds.
+struct PgTimeLimits {
+    int connect = 5;
+    int statement = 10;
+};
+
+// The PostgreSQL engine behind Connection, on libpq: one connection to a
+// shop's database on a server. The same Jet statements the SQLite engine
+// runs are translated as there (JetTranslator.h), then into PostgreSQL's
+// dialect (PgDialect.h); their literals go as parameters under the rules of
+// their columns (ColumnRules.h), and rows read as Jet renders them
+// (JetField.h). Dates are stored as their canonical text, as in the file, so
+// comparisons and format() give the same answers on both.
+class PgConnection final : public Connection {
+public:
+    PgConnection();
+    ~PgConnection() override;
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    // `database`: a postgresql:// URI, key=value connection text, or a
+    // service name of the user's libpq service file. Passwords come from
+    // libpq's password or service file. `schema`, when given, is where the
+    // shop's tables live (the tests' fresh schemas); else the default.
+    bool open(const QString& database, const PgTimeLimits& limits = {}, const QString& schema = {});
+    void close();
+    bool isOpen() const;
+    // The database as it may be shown: without any password.
+    QString displayName() const { return m_displayName; }
+
+    // Runs PostgreSQL text as it is, several statements allowed (the schema).
+    bool executeScript(const QString& sql);
+    // Reads again the tables' columns after a change of schema.
+    bool loadColumns();
+
+    bool execute(const QString& statement) override;
+    bool openQuery(const QString& statement) override;
+    bool atEnd() const override;
+    void moveNext() override;
+    bool find(const QString& criterion) override;
+    void closeQuery() override;
+
+    QString text(const QString& column) const override { return text(columnIndex(column)); }
+    QString text(int index) const override;
+    double number(const QString& column) const override { return number(columnIndex(column)); }
+    double number(int index) const override;
+    int integer(const QString& column) const override { return integer(columnIndex(column)); }
+    int integer(int index) const override;
+    double single(const QString& column) const override { return single(columnIndex(column)); }
+    double single(int index) const override;
+    QDateTime dateTime(const QString& column) const override { return dateTime(columnIndex(column)); }
+    QDateTime dateTime(int index) const override;
+    int columnCount() const override { return static_cast<int>(m_columns.size()); }
+    QString columnName(int index) const override { return m_columns.value(index); }
+
+    IdTally takeIdTally() override { return std::exchange(m_idTally, {}); }
+    qint64 lastInsertId() const override { return m_lastInsertId; }
+    // Other tills change rows at any time and the server does not count them
+    // for us: every stamp differs, so nothing is kept across calls.
+    DataStamp dataStamp() override { return {++m_stamps, 0}; }
+    QString lastError() const override { return m_error; }
+    StorageFailure lastFailure() const override { return m_failure; }
+
+    bool begin() override;
+    bool commit() override;
+    void rollback() override;
+    bool inTransaction() const override { return m_transactionOpen; }
+    // Any failed statement ends a PostgreSQL transaction, up to its last savepoint.
+    bool transactionLost() const override;
+
+    bool savepoint(const QString& name) override;
+    bool releaseSavepoint(const QString& name) override;
+    void rollbackToSavepoint(const QString& name) override;
+
+    bool takeOrderNumber(const QDate& day, int formNumber, bool proposed, int* taken) override;
+    bool lockUntilCommit(const QString& key) override;
+
+    // The server's connection, for what has no Jet statement (the settle's
+    // counters). Null when closed.
+    pg_conn* handle() const { return m_conn; }
+    // Runs PostgreSQL text with $1... bound to `values` as text; the rows
+    // are then read as those of a query. False on failure.
+    bool runNative(const QString& sql, const QStringList& values);
+
+private:
+    class Columns : public JetColumnTypes {
+    public:
+        QStringList columns(const QString& table) const override;
+        ColumnRule rule(const QString& table, const QString& column) const override;
+        struct Table {
+            QStringList names;
+            QHash<QString, ColumnRule> rules; // by lower-case column name
+        };
+        QHash<QString, Table> tables;              // by lower-case table name
+        QHash<quint64, ColumnRule> byAttribute;    // (table oid << 16) | attribute number
+    };
+
+    bool run(const QString& statement, bool query);
+    bool runTranslated(const JetTranslation& t, const QString& jetStatement, bool query);
+    bool takeResult(pg_result* result, bool query);
+    bool tallyIds();
+    void readRow();
+    int columnIndex(const QString& column) const;
+    const JetField* field(int index) const;
+    bool simple(const QString& sql);
+    bool fail(const QString& message, StorageFailure failure = StorageFailure::Other);
+    bool failFromServer(pg_result* result);
+    void succeed();
+
+    pg_conn* m_conn = nullptr;
+    QString m_displayName;
+    Columns m_columnsOf;
+    pg_result* m_result = nullptr;
+    int m_rowCount = 0;
+    int m_rowIndex = 0;
+    QStringList m_columns;
+    QVector<ColumnKind> m_kinds;
+    QVector<JetField> m_row;
+    bool m_atEnd = true;
+    bool m_transactionOpen = false;
+    qint64 m_lastInsertId = 0;
+    qint64 m_stamps = 0;
+    IdTally m_idTally;
+    QString m_error;
+    StorageFailure m_failure = StorageFailure::None;
+};

@@ -1,0 +1,90 @@
+#include "storage/OrderStore.h"
+#include "storage/postgres/ShopCopy.h"
+#include "support/PgTestServer.h"
+#include "support/TestDataFolder.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A whole database of its own on the test server, dropped at the end.
+class ShopCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MAROVELL_REQUIRE_PG_SERVER();
+        m_name = QStringLiteral("copy_test_%1").arg(QCoreApplication::applicationPid());
+        ASSERT_TRUE(m_admin.open(PgTestServer::uri())) << m_admin.lastError().toStdString();
+        ASSERT_TRUE(m_admin.executeScript(QStringLiteral("drop database if exists ") + m_name));
+        ASSERT_TRUE(m_admin.executeScript(QStringLiteral("create database ") + m_name));
+        m_uri = PgTestServer::uri().replace(QStringLiteral("///postgres"), QStringLiteral("///") + m_name);
+    }
+    void TearDown() override
+    {
+        if (m_admin.isOpen())
+            m_admin.executeScript(QStringLiteral("drop database if exists ") + m_name + QStringLiteral(" with (force)"));
+    }
+
+    PgConnection m_admin;
+    QString m_name;
+    QString m_uri;
+};
+
+TEST_F(ShopCopyTest, FolderToServerAndBackKeepsEveryRowAndRefusesATargetWithOrders)
+{
+    QVector<qint64> ids;
+    {
+        TestDataFolder shop;
+        for (int i = 1; i <= 3; ++i) {
+            OrderRecord o;
+            o.number = QString::number(i);
+            o.time = QStringLiteral("2024-03-05 12:0%1:00").arg(i);
+            o.total = o.paid = o.charged = QStringLiteral("10.35");
+            o.telephone = QStringLiteral("13800000000");
+            o.name = QStringLiteral("王'先生");
+            o.note = QStringLiteral("备注%1").arg(i);
+            o.lines = {{QStringLiteral("酸菜鱼"), QStringLiteral("1.5"), QStringLiteral("份"), QStringLiteral("10.35")}};
+            ids << OrderStore(shop.db()).InsertOrder(o).value_or(0);
+        }
+        OrderStore(shop.db()).DeleteOrder(ids[0]); // IDs with a gap stay as they are
+        shop.db().close();
+
+        const ShopCopyResult up = CopyShop(shop.path(), m_uri);
+        ASSERT_TRUE(up.ok) << up.report.toStdString();
+        EXPECT_TRUE(up.report.contains(QStringLiteral("存单 2 行"))) << up.report.toStdString();
+
+        const ShopCopyResult again = CopyShop(shop.path(), m_uri);
+        EXPECT_FALSE(again.ok);
+        EXPECT_EQ(again.report, QStringLiteral("目标数据库中已有存单，不能复制到其中。"));
+    }
+    QTemporaryDir back;
+    const ShopCopyResult down = CopyShop(m_uri, back.path());
+    ASSERT_TRUE(down.ok) << down.report.toStdString();
+
+    Database copy;
+    ASSERT_TRUE(copy.open(back.path() + QStringLiteral("/data/data.mdb")));
+    const auto order = OrderStore(copy).ReadOrder(ids[2]);
+    ASSERT_TRUE(order.has_value());
+    EXPECT_EQ(order->order.number, QStringLiteral("3"));
+    EXPECT_EQ(order->order.name, QStringLiteral("王'先生"));
+    EXPECT_EQ(order->order.note, QStringLiteral("备注3"));
+    EXPECT_EQ(order->order.charged, QStringLiteral("10.35"));
+    EXPECT_EQ(OrderStore(copy).ReadOrderLines(ids[2], QStringLiteral("2024年3月5日")).value(0).quantity,
+              QStringLiteral("1.5"));
+    // New rows continue after the copied IDs.
+    ASSERT_TRUE(copy.execute(QStringLiteral("insert into 菜单 (菜名) values ('新菜')")));
+    EXPECT_GT(copy.lastInsertId(), 28);
+}
+
+TEST_F(ShopCopyTest, AFolderWithoutADatabaseIsNoSource)
+{
+    QTemporaryDir empty;
+    const ShopCopyResult copy = CopyShop(empty.path(), m_uri);
+    EXPECT_FALSE(copy.ok);
+    EXPECT_TRUE(copy.report.startsWith(QStringLiteral("数据文件夹中没有数据库："))) << copy.report.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "storage/postgres/PgConnection.h"
+
+#include <QString>
+
+// The test run's PostgreSQL server, named by MAROVELL_TEST_PG (.ci/run
+// starts one). Outside CI its cases are skipped when none is named; under
+// CI (CI=true) a missing server fails them.
+namespace PgTestServer {
+QString uri();
+bool required();
+} // namespace PgTestServer
+
+// A fresh schema on the test server holding a new shop (the template's
+// tables, rows and settings), dropped again at the end.
+class PgTestShop {
+public:
+    PgTestShop() = default;
+    ~PgTestShop();
+    PgTestShop(const PgTestShop&) = delete;
+    PgTestShop& operator=(const PgTestShop&) = delete;
+
+    // Opens `db` on a new schema; false with the reason in *error.
+    bool open(PgConnection& db, const QString& iniPath, QString* error);
+    QString schema() const { return m_schema; }
+
+private:
+    QString m_schema;
+};
+
+// In a fixture's SetUp: skips the test, or fails it under CI, when no
+// server is named.
+#define MAROVELL_REQUIRE_PG_SERVER()                                                            \
+    do {                                                                                        \
+        if (PgTestServer::uri().isEmpty()) {                                                    \
+            if (PgTestServer::required())                                                       \
+                FAIL() << "CI=true but no PostgreSQL server: MAROVELL_TEST_PG is not set";      \
+            GTEST_SKIP() << "no PostgreSQL server (set MAROVELL_TEST_PG, as .ci/run does)";     \
+        }                                                                                       \
+    } while (false)
