@@ -203,7 +203,15 @@ public:
     {
     }
 
-    QString open(int) override { return {}; }
+    // A queue that is not there is told before any job, not as a receipt cut off.
+    QString open(int) override
+    {
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_queue.constData(), nullptr);
+        if (!dest)
+            return failure();
+        cupsFreeDests(1, dest);
+        return {};
+    }
     QString send(const QByteArray& bytes, int) override
     {
         const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, m_queue.constData(), m_jobName.constData(), 0, nullptr);
@@ -222,8 +230,10 @@ public:
 private:
     QString failure() const
     {
-        return QStringLiteral("打印队列 %1 没有接受小票：%2")
-            .arg(QString::fromUtf8(m_queue), QString::fromUtf8(cupsLastErrorString()));
+        QString why = QString::fromUtf8(cupsLastErrorString());
+        if (why.endsWith(u'.'))
+            why.chop(1); // the sentence ends in Chinese
+        return QStringLiteral("打印队列 %1 没有接受小票：%2。").arg(QString::fromUtf8(m_queue), why);
     }
 
     QByteArray m_queue, m_jobName;
