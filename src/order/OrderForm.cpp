@@ -180,7 +180,8 @@ void OrderForm::TogglePreview()
 
 void OrderForm::OpenPrintSettingsWindow()
 {
-    PrintSettingsWindow window(m_settings, [this] { RefreshPreview(); }, this);
+    PrintSettingsWindow window(
+        m_settings, [this] { RefreshPreview(); }, [this] { return m_session->receiptContent(); }, this);
     window.exec();
 }
 

@@ -18,6 +18,20 @@ QString cutOff(const QString& why)
     return QStringLiteral("打印中断，小票只打印了一部分：") + why + QStringLiteral("请检查打印机后重新打印。");
 }
 
+// The printer's status before a receipt: "" when it may print. `asked` says
+// whether it answered, so the check after sending is made only then.
+QString StatusBefore(PrinterLink& link, int timeoutMs, bool* asked)
+{
+    *asked = false;
+    if (!link.answers())
+        return {};
+    const QByteArray answer = link.ask(EscPosStatusRequest(), kStatusBytes, timeoutMs);
+    if (answer.isEmpty() && link.maySilence())
+        return {};
+    *asked = true;
+    return EscPosStatusProblem(answer);
+}
+
 } // namespace
 
 QString SendReceipt(const PrinterAddress& address, const QString& jobName, const QByteArray& bytes)
@@ -27,14 +41,12 @@ QString SendReceipt(const PrinterAddress& address, const QString& jobName, const
     std::unique_ptr<PrinterLink> link = PrinterLink::For(address, jobName);
     if (QString failure = link->open(connectMs); !failure.isEmpty())
         return failure;
-    if (link->answers()) {
-        const QString problem = EscPosStatusProblem(link->ask(EscPosStatusRequest(), kStatusBytes, connectMs));
-        if (!problem.isEmpty())
-            return problem;
-    }
+    bool asked = false;
+    if (QString problem = StatusBefore(*link, connectMs, &asked); !problem.isEmpty())
+        return problem;
     if (QString failure = link->send(bytes, writeMs); !failure.isEmpty())
         return cutOff(failure);
-    if (link->answers()) {
+    if (asked) {
         // Printing takes a while; the answer comes once the printer got this far.
         const QString problem = EscPosStatusProblem(link->ask(EscPosStatusRequest(), kStatusBytes, writeMs));
         if (!problem.isEmpty())
@@ -48,9 +60,8 @@ QString ProbePrinter(const PrinterAddress& address)
     std::unique_ptr<PrinterLink> link = PrinterLink::For(address, QString());
     if (QString failure = link->open(address.connectSeconds * 1000); !failure.isEmpty())
         return failure;
-    return link->answers()
-        ? EscPosStatusProblem(link->ask(EscPosStatusRequest(), kStatusBytes, address.connectSeconds * 1000))
-        : QString();
+    bool asked = false;
+    return StatusBefore(*link, address.connectSeconds * 1000, &asked);
 }
 
 QString EscPosPrinter::CheckWidth(const PrinterAddress& address, int layoutWidth, bool paper58)

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 
 #include <cups/cups.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -129,8 +130,45 @@ public:
     {
         // Not blocking: a device with no printer behind it must not hang the
         // sender. Appending: a plain file standing in for the device keeps every receipt.
-        m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+        const QByteArray path = QFile::encodeName(m_path);
+        constexpr int flags = O_APPEND | O_NONBLOCK | O_CLOEXEC;
+        // Only a device can answer the status request; read back, a file or
+        // a pipe would give its own contents or the request itself. A device
+        // the user may only write to is used write-only.
+        struct stat info {};
+        if (::stat(path.constData(), &info) == 0 && S_ISCHR(info.st_mode)) {
+            m_fd = ::open(path.constData(), O_RDWR | flags);
+            m_readable = m_fd >= 0;
+        }
+        if (m_fd < 0)
+            m_fd = ::open(path.constData(), O_WRONLY | flags);
         return m_fd >= 0 ? QString() : DeviceOpenFailureText(m_path, errno);
+    }
+    bool answers() const override { return m_readable; }
+    bool maySilence() const override { return true; }
+    QByteArray ask(const QByteArray& request, int count, int timeoutMs) override
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        char buffer[64];
+        // An answer that came too late for an earlier request is not this one.
+        while (::read(m_fd, buffer, sizeof buffer) > 0) {
+        }
+        if (!send(request, timeoutMs).isEmpty())
+            return {};
+        QByteArray answer;
+        while (answer.size() < count) {
+            const ssize_t got = ::read(m_fd, buffer, size_t(std::min<qsizetype>(count - answer.size(), sizeof buffer)));
+            if (got > 0) {
+                answer.append(buffer, got);
+                continue;
+            }
+            if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                break;
+            pollfd waiting{m_fd, POLLIN, 0};
+            if (deadline.hasExpired() || ::poll(&waiting, 1, int(deadline.remainingTime())) <= 0)
+                break;
+        }
+        return answer;
     }
     QString send(const QByteArray& bytes, int timeoutMs) override
     {
@@ -154,6 +192,7 @@ public:
 private:
     QString m_path;
     int m_fd = -1;
+    bool m_readable = false;
 };
 
 // A system print queue in raw mode: the queue passes the bytes on unchanged.
@@ -164,7 +203,15 @@ public:
     {
     }
 
-    QString open(int) override { return {}; }
+    // A queue that is not there is told before any job, not as a receipt cut off.
+    QString open(int) override
+    {
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_queue.constData(), nullptr);
+        if (!dest)
+            return failure();
+        cupsFreeDests(1, dest);
+        return {};
+    }
     QString send(const QByteArray& bytes, int) override
     {
         const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, m_queue.constData(), m_jobName.constData(), 0, nullptr);
@@ -183,8 +230,10 @@ public:
 private:
     QString failure() const
     {
-        return QStringLiteral("打印队列 %1 没有接受小票：%2")
-            .arg(QString::fromUtf8(m_queue), QString::fromUtf8(cupsLastErrorString()));
+        QString why = QString::fromUtf8(cupsLastErrorString());
+        if (why.endsWith(u'.'))
+            why.chop(1); // the sentence ends in Chinese
+        return QStringLiteral("打印队列 %1 没有接受小票：%2。").arg(QString::fromUtf8(m_queue), why);
     }
 
     QByteArray m_queue, m_jobName;

@@ -17,6 +17,9 @@ public:
     virtual QString open(int timeoutMs) = 0;
     // Whether the printer can answer on this link (real-time status).
     virtual bool answers() const { return false; }
+    // Whether silence to the status request means no news rather than a
+    // printer that is off: a USB printer may take requests and never answer.
+    virtual bool maySilence() const { return false; }
     // Sends `request` and waits for `count` bytes; fewer when it fell silent.
     virtual QByteArray ask(const QByteArray& request, int count, int timeoutMs);
     // All of `bytes`, accepted by the printer (or its queue) within the limit.

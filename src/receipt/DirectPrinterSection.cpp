@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 // The kinds in the order of 组合框_打印方式; the first is the print dialog.
@@ -60,8 +62,9 @@ ReceiptContent sampleOrder()
 
 } // namespace
 
-DirectPrinterSection::DirectPrinterSection(SettingsStore& settings, QWidget* parent)
-    : QWidget(parent), m_settings(settings)
+DirectPrinterSection::DirectPrinterSection(SettingsStore& settings, std::function<ReceiptContent()> currentReceipt,
+                                           QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_currentReceipt(std::move(currentReceipt))
 {
     label(this, QStringLiteral("打印方式："), 8);
     m_kind = at(new QComboBox(this), QStringLiteral("组合框_打印方式"), 100, 8, 196);
@@ -193,8 +196,11 @@ void DirectPrinterSection::PrintTestReceipt()
         showMessage(this, tooWide, DialogIcon::Information);
         return;
     }
-    const QImage dots = ReceiptDots(address, width, paper58, ReceiptStyle::fromSettings(m_settings), sampleOrder(),
-                                    nullptr, nullptr);
+    ReceiptContent content = m_currentReceipt ? m_currentReceipt() : ReceiptContent();
+    if (std::none_of(content.lines.cbegin(), content.lines.cend(), [](const OrderLine& l) { return l.isLine(); }))
+        content = sampleOrder();
+    const QImage dots =
+        ReceiptDots(address, width, paper58, ReceiptStyle::fromSettings(m_settings), content, nullptr, nullptr);
     m_testPrinter = std::make_unique<EscPosPrinter>(address);
     m_testPrinter->sendImage(WithDotRuler(dots, address.dotsPerMm), QStringLiteral("测试小票"));
     m_test->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class EscPosPrinter;
@@ -9,15 +10,18 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class SettingsStore;
+struct ReceiptContent;
 
 // The 直接打印 page of 打印设置: the direct receipt printer's kind,
 // connection, dots per line and per mm, cut, cash drawer and time limits,
 // kept as one printer address with the print settings, and a button that
-// prints a test receipt with a ruler of the dots per line.
+// prints a test receipt: the current form's receipt (a sample order when the
+// form has no line) under a ruler of the dots per line.
 class DirectPrinterSection final : public QWidget {
     Q_OBJECT
 public:
-    explicit DirectPrinterSection(SettingsStore& settings, QWidget* parent = nullptr);
+    DirectPrinterSection(SettingsStore& settings, std::function<ReceiptContent()> currentReceipt,
+                         QWidget* parent = nullptr);
     ~DirectPrinterSection() override;
 
     void load();
@@ -33,6 +37,7 @@ private:
     void showKindFields();
 
     SettingsStore& m_settings;
+    std::function<ReceiptContent()> m_currentReceipt;
     QComboBox* m_kind;
     QLineEdit* m_connection;
     QComboBox* m_baud;

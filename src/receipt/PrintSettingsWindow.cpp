@@ -56,7 +56,7 @@ QString flagText(const QCheckBox* box) { return box->isChecked() ? QStringLitera
 } // namespace
 
 PrintSettingsWindow::PrintSettingsWindow(SettingsStore& settings, std::function<void()> refreshPreview,
-                                         QWidget* parent)
+                                         std::function<ReceiptContent()> currentReceipt, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_refreshPreview(std::move(refreshPreview))
 {
     setWindowTitle(QStringLiteral("打印设置"));
@@ -75,7 +75,7 @@ PrintSettingsWindow::PrintSettingsWindow(SettingsStore& settings, std::function<
     m_tabs->addTab(fontPage, QStringLiteral("字体设置"));
     buildSettingsPage(settingsPage);
     buildFontPage(fontPage);
-    m_direct = new DirectPrinterSection(m_settings);
+    m_direct = new DirectPrinterSection(m_settings, std::move(currentReceipt));
     m_tabs->addTab(m_direct, QStringLiteral("直接打印"));
 
     // The tab control grows to what its pages hold, so that with the

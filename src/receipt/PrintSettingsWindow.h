@@ -14,15 +14,17 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class SettingsStore;
+struct ReceiptContent;
 
 // 打印设置: paper type, settings mode, extra lines, pictures, section fonts,
 // copies and the direct printer. Nothing is saved before 应用设置 or 确认.
 class PrintSettingsWindow final : public QDialog {
     Q_OBJECT
 public:
-    // `refreshPreview` runs after every apply that passed the checks.
+    // `refreshPreview` runs after every apply that passed the checks;
+    // `currentReceipt` gives the form's receipt, for the test receipt.
     PrintSettingsWindow(SettingsStore& settings, std::function<void()> refreshPreview,
-                        QWidget* parent = nullptr);
+                        std::function<ReceiptContent()> currentReceipt = {}, QWidget* parent = nullptr);
 
     // 应用设置; false when an entry failed its check.
     bool ApplySettings();

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -54,6 +56,7 @@ public:
     {
         return QStringLiteral("escpos+tcp://127.0.0.1:%1?connect=1&write=2%2").arg(m_server.serverPort()).arg(options);
     }
+    quint16 port() const { return m_server.serverPort(); }
     // What came in, without the status requests.
     QByteArray receipts() const { return QByteArray(m_bytes).replace(EscPosStatusRequest(), QByteArray()); }
 
@@ -186,10 +189,10 @@ TEST_F(DirectPrinterTest, LayoutWiderThanTheLineIsRefused)
 }
 
 // Reads everything from `fd` on a thread of its own; answers the status
-// request with "ready" when asked to.
+// request with `answer` (nothing when empty).
 class FdReader {
 public:
-    FdReader(int fd, bool answer) : m_fd(fd), m_thread([this, answer] { run(answer); }) {}
+    FdReader(int fd, const QByteArray& answer) : m_fd(fd), m_thread([this, answer] { run(answer); }) {}
     ~FdReader() { bytes(); }
     QByteArray bytes()
     {
@@ -200,7 +203,7 @@ public:
     }
 
 private:
-    void run(bool answer)
+    void run(const QByteArray& answer)
     {
         char buffer[4096];
         for (;;) {
@@ -217,8 +220,8 @@ private:
                 continue;
             }
             m_bytes.append(buffer, got);
-            if (answer && m_bytes.endsWith(EscPosStatusRequest()))
-                (void)::write(m_fd, kReady.constData(), size_t(kReady.size()));
+            if (!answer.isEmpty() && m_bytes.endsWith(EscPosStatusRequest()))
+                (void)::write(m_fd, answer.constData(), size_t(answer.size()));
         }
     }
 
@@ -237,7 +240,7 @@ TEST_F(DirectPrinterTest, SerialPortOnAPseudoTerminal)
     const QString slave = QString::fromLocal8Bit(::ptsname(master));
     QByteArray received;
     {
-        FdReader reader(master, true);
+        FdReader reader(master, kReady);
         const ReceiptPrinter::Delivery delivery = print(QStringLiteral("escpos+serial://") + slave + QStringLiteral("?baud=115200"));
         EXPECT_TRUE(delivery.printed) << qPrintable(delivery.failure);
         received = reader.bytes();
@@ -263,7 +266,7 @@ TEST_F(DirectPrinterTest, UsbDeviceAsFifoAndAsFile)
     ASSERT_GE(readEnd, 0);
     QByteArray received;
     {
-        FdReader reader(readEnd, false);
+        FdReader reader(readEnd, QByteArray());
         EXPECT_TRUE(print(QStringLiteral("escpos+file://") + fifo).printed);
         received = reader.bytes();
     }
@@ -277,6 +280,107 @@ TEST_F(DirectPrinterTest, UsbDeviceAsFifoAndAsFile)
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(decodeEscPos(written.readAll()).receipts.size(), 3);
+}
+
+// A USB device file that can be read back: its status is asked, and a
+// device that never answers is printed to all the same.
+TEST_F(DirectPrinterTest, UsbDeviceThatAnswersIsAskedItsStatus)
+{
+    struct Case {
+        const char* name;
+        QByteArray answer;
+        bool printed;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"ready", kReady, true, ""},
+        {"paper out", kPaperOut, false, "缺纸"},
+        {"silent", QByteArray(), true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        const QString device = QString::fromLocal8Bit(::ptsname(master));
+        // A printer's device passes bytes unchanged: no echo, no line editing.
+        const int slave = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave, 0);
+        termios raw {};
+        ASSERT_EQ(::tcgetattr(slave, &raw), 0);
+        ::cfmakeraw(&raw);
+        ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
+        QByteArray received;
+        {
+            FdReader reader(master, c.answer);
+            const ReceiptPrinter::Delivery delivery =
+                print(QStringLiteral("escpos+file://") + device + QStringLiteral("?connect=1&write=2"));
+            EXPECT_EQ(delivery.printed, c.printed) << qPrintable(delivery.failure);
+            EXPECT_TRUE(delivery.failure.contains(QString::fromUtf8(c.failure))) << qPrintable(delivery.failure);
+            received = reader.bytes();
+        }
+        ::close(slave);
+        ::close(master);
+        EXPECT_TRUE(received.startsWith(EscPosStatusRequest())) << "the status was not asked";
+        const DecodedStream decoded = decodeEscPos(received.replace(EscPosStatusRequest(), QByteArray()));
+        EXPECT_TRUE(decoded.error.isEmpty()) << qPrintable(decoded.error);
+        EXPECT_EQ(decoded.receipts.size(), c.printed ? 1 : 0);
+    }
+}
+
+// Runs a tool of the system's print service; its error output when it failed.
+QString runPrintTool(const QString& program, const QStringList& arguments, QString* output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000))
+        return program + QStringLiteral(" did not run: ") + process.errorString();
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    return {};
+}
+
+// The raw print queue against the system's print service, when one runs: a
+// queue made for the test hands the bytes on unchanged to a network printer.
+TEST_F(DirectPrinterTest, PrintQueuePassesTheReceiptOnUnchanged)
+{
+    QString scheduler;
+    if (!runPrintTool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &scheduler).isEmpty()
+        || !scheduler.contains(QStringLiteral("scheduler is running")))
+        GTEST_SKIP() << "no print service runs here (lpstat -r)";
+    FakeNetworkPrinter fake(FakeNetworkPrinter::Mode::Ready);
+    const QString queue = QStringLiteral("marovell_test_%1").arg(QCoreApplication::applicationPid());
+    const QString made = runPrintTool(
+        QStringLiteral("lpadmin"),
+        {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+         QStringLiteral("socket://127.0.0.1:%1").arg(fake.port())});
+    if (!made.isEmpty())
+        GTEST_SKIP() << "cannot set up a print queue here: " << made.toStdString();
+    struct QueueRemoval {
+        QString name;
+        ~QueueRemoval() { runPrintTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name}); }
+    } removal{queue};
+
+    const ReceiptPrinter::Delivery delivery = print(QStringLiteral("escpos+cups://") + queue + QStringLiteral("?cut=full"));
+    EXPECT_TRUE(delivery.printed) << qPrintable(delivery.failure);
+    // The queue sends on its own time; the receipt is whole once it is cut.
+    DecodedStream decoded;
+    QDeadlineTimer deadline(20000);
+    while ((decoded.receipts.isEmpty() || decoded.receipts.back().cut != 'A') && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        decoded = decodeEscPos(fake.receipts());
+    }
+    EXPECT_TRUE(decoded.error.isEmpty()) << qPrintable(decoded.error);
+    EXPECT_EQ(decoded.receipts.size(), 1);
+
+    const ReceiptPrinter::Delivery missing = print(QStringLiteral("escpos+cups://") + queue + QStringLiteral("_gone"));
+    EXPECT_FALSE(missing.printed);
+    // Refused before any byte: not reported as a receipt cut off.
+    EXPECT_TRUE(missing.failure.startsWith(QStringLiteral("打印队列 %1_gone 没有接受小票").arg(queue)))
+        << qPrintable(missing.failure);
 }
 
 TEST(DeviceOpenFailureTextTest, NamesTheGroupThatGrantsTheRight)

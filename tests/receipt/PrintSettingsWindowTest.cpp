@@ -1,12 +1,21 @@
 #include "common/AppPaths.h"
+#include "printing/EscPosDecoder.h"
+#include "printing/PrinterAddress.h"
+#include "printing/ReceiptDots.h"
+#include "receipt/PaperType.h"
+#include "receipt/PrintReceipt.h"
+#include "receipt/ReceiptContent.h"
 #include "receipt/PngImage.h"
 #include "receipt/PrintSettingsRules.h"
 #include "receipt/PrintSettingsWindow.h"
+#include "receipt/ReceiptStyle.h"
 #include "storage/SettingsStore.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDataFolder.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -15,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,9 +83,9 @@ protected:
             settings.WriteSetting(key, value);
     }
 
-    void open()
+    void open(std::function<ReceiptContent()> currentReceipt = {})
     {
-        window = std::make_unique<PrintSettingsWindow>(settings, [this] { ++refreshes; });
+        window = std::make_unique<PrintSettingsWindow>(settings, [this] { ++refreshes; }, std::move(currentReceipt));
         window->show();
     }
     template<typename T> T* child(const QString& name) { return window->findChild<T*>(name); }
@@ -346,6 +356,64 @@ TEST_F(PrintSettingsWindowTest, DirectPrinterIsCheckedAndStoredAsOneAddress)
     EXPECT_EQ(child<QComboBox>(QStringLiteral("组合框_波特率"))->currentText(), u"19200");
     EXPECT_EQ(child<QComboBox>(QStringLiteral("组合框_切纸"))->currentIndex(), 2);
     EXPECT_EQ(child<QComboBox>(QStringLiteral("组合框_钱箱"))->currentIndex(), 2);
+}
+
+// The test receipt is the form's receipt as the printer prints it, under the
+// ruler; a form with no line gives a sample order instead of a bare receipt.
+TEST_F(PrintSettingsWindowTest, TestReceiptPrintsTheFormsReceiptUnderARuler)
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("lp0"));
+    QString error;
+    const auto address = PrinterAddress::parse(QStringLiteral("escpos+file://") + device + QStringLiteral("?cut=full"), &error);
+    ASSERT_TRUE(address) << qPrintable(error);
+    const int width = ReadPrintWidth(settings, folder.iniPath());
+    const bool paper58 = ReadPaperType(settings) == PaperType::Mm58;
+    const auto dotsOf = [&](const ReceiptContent& content) {
+        return WithDotRuler(
+            ReceiptDots(*address, width, paper58, ReceiptStyle::fromSettings(settings), content, nullptr, nullptr),
+            address->dotsPerMm);
+    };
+    ReceiptContent onForm;
+    onForm.orderNumber = QStringLiteral("77");
+    onForm.payment = QStringLiteral("微信支付");
+    onForm.total = QStringLiteral("88");
+    onForm.lines = {{QStringLiteral("红烧鲫鱼"), QStringLiteral("2"), QStringLiteral("条"), QStringLiteral("88")}, {}};
+    ReceiptContent blankForm;
+    blankForm.orderNumber = QStringLiteral("78");
+    blankForm.lines = {{}, {}};
+
+    for (const bool blank : {false, true}) {
+        SCOPED_TRACE(blank ? "blank form" : "order on the form");
+        const ReceiptContent& form = blank ? blankForm : onForm;
+        QFile::remove(device);
+        QFile(device).open(QIODevice::WriteOnly);
+        dialogs.clear();
+        open([&form] { return form; });
+        child<QComboBox>(QStringLiteral("组合框_打印方式"))->setCurrentIndex(1);
+        child<QLineEdit>(QStringLiteral("编辑框_打印机连接"))->setText(device);
+        child<QComboBox>(QStringLiteral("组合框_切纸"))->setCurrentIndex(2);
+        child<QPushButton>(QStringLiteral("按钮_打印测试小票"))->click();
+        QDeadlineTimer deadline(15000);
+        while (dialogs.messages().isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(dialogs.messages(), QStringList{QStringLiteral("测试小票已送到打印机。")});
+
+        QFile written(device);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const DecodedStream decoded = decodeEscPos(written.readAll());
+        ASSERT_TRUE(decoded.error.isEmpty()) << qPrintable(decoded.error);
+        ASSERT_EQ(decoded.receipts.size(), 1);
+        const QImage& printed = decoded.receipts[0].image;
+        const QImage formDots = dotsOf(form);
+        if (!blank) {
+            EXPECT_EQ(printed, formDots);
+        } else {
+            // A sample order with lines, not the empty form.
+            EXPECT_NE(printed, formDots);
+            EXPECT_GT(printed.height(), formDots.height());
+        }
+    }
 }
 
 } // namespace
