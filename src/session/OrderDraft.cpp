@@ -65,9 +65,14 @@ OrderDraft::OrderDraft(QObject* parent) : QObject(parent)
             [this](int row, int column, const QString& text) {
                 ChangeScope scope(*this);
                 const QString previous = m_lines.cell(row, column);
+                // The operator's own figures replace the label's: the line
+                // is keyed from now on.
+                const bool label = m_lines.isLabelRow(row);
+                m_lines.setLabelRow(row, false);
                 m_lines.setCell(row, column, text);
                 if (!RecalculateRow(row, column)) {
                     m_lines.setCell(row, column, previous);
+                    m_lines.setLabelRow(row, label);
                     Refuse();
                 }
             });
@@ -182,6 +187,7 @@ bool OrderDraft::AddLabelLine(const QString& name, double quantity, double amoun
     if (entry >= 0)
         m_lines.setCell(row, UnitColumn, LeftWithoutSplitting(m_catalogue->units[entry], OrderLinesModel::kUnitLength));
     m_lines.setCell(row, AmountColumn, numberToText(amount));
+    m_lines.setLabelRow(row, true);
     WriteTotals(SumOfLines() - DiscountAmount());
     if (m_lines.isLine(m_lines.rowCount() - 1))
         m_lines.appendBlankRow();
@@ -200,6 +206,11 @@ bool OrderDraft::RecalculateRow(int row, int column)
             m_lines.removeGridRow(row);
             WriteTotals(SumOfLines() - DiscountAmount());
         }
+        return true;
+    }
+    if (m_lines.isLabelRow(row)) {
+        // Rounding again would lose the label's gram or fen.
+        WriteTotals(SumOfLines() - DiscountAmount());
         return true;
     }
     const QString name = m_lines.cell(row, NameColumn);

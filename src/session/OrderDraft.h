@@ -70,7 +70,9 @@ public:
     // false when there is none or the numbers were refused.
     bool AddLine(const QString& name, const QString& quantity);
     // A scale label's line: quantity and amount as the label gives them, not
-    // rounded again; the unit from the catalogue. False when refused.
+    // rounded again; the unit from the catalogue. False when refused. The
+    // line keeps them through every recalculation until the operator edits
+    // one of its cells, which makes it a keyed line.
     bool AddLabelLine(const QString& name, double quantity, double amount);
     // The rules run after a cell of the row changed; false when refused.
     bool RecalculateRow(int row, int column);

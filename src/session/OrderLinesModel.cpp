@@ -18,6 +18,7 @@ const QString& headerText(int column)
 OrderLinesModel::OrderLinesModel(QObject* parent) : QAbstractTableModel(parent)
 {
     m_rows.append(OrderLine());
+    m_labelRows.append(false);
 }
 
 int OrderLinesModel::rowCount(const QModelIndex& parent) const
@@ -104,11 +105,23 @@ int OrderLinesModel::firstRowWithoutQuantity() const
     return -1;
 }
 
+bool OrderLinesModel::isLabelRow(int row) const
+{
+    return row >= 1 && row <= m_labelRows.size() && m_labelRows[row - 1];
+}
+
+void OrderLinesModel::setLabelRow(int row, bool label)
+{
+    if (row >= 1 && row <= m_labelRows.size())
+        m_labelRows[row - 1] = label;
+}
+
 void OrderLinesModel::appendBlankRow()
 {
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row);
     m_rows.append(OrderLine());
+    m_labelRows.append(false);
     endInsertRows();
 }
 
@@ -118,6 +131,7 @@ void OrderLinesModel::removeGridRow(int row)
         return;
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.removeAt(row - 1);
+    m_labelRows.removeAt(row - 1);
     endRemoveRows();
 }
 
@@ -127,5 +141,6 @@ void OrderLinesModel::setRows(const QVector<OrderLine>& rows)
     m_rows = rows;
     if (m_rows.isEmpty() || m_rows.last().isLine())
         m_rows.append(OrderLine());
+    m_labelRows = QVector<bool>(m_rows.size(), false);
     endResetModel();
 }

@@ -37,6 +37,10 @@ public:
     bool isLine(int row) const;
     // The first row from the top whose quantity is empty; -1 when none.
     int firstRowWithoutQuantity() const;
+    // A row read from a scale label: its quantity and amount stand as the
+    // label gave them, to the gram and the fen, until the operator edits it.
+    bool isLabelRow(int row) const;
+    void setLabelRow(int row, bool label);
 
     void appendBlankRow();
     void removeGridRow(int row);
@@ -48,4 +52,6 @@ signals:
 
 private:
     QVector<OrderLine> m_rows;
+    // One mark per row of m_rows; the mark is the session's, never stored.
+    QVector<bool> m_labelRows;
 };

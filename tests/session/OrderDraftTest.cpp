@@ -156,6 +156,38 @@ TEST_F(OrderDraftTest, ANumberTypedOverTheProposedOneIsTheOperators)
     EXPECT_EQ(draft.orderToStore(now).number, "1");
 }
 
+// A scale label's line under 茄子豆角 (14): the operator's cell edit (if
+// any), then the line above is deleted, which recalculates the label's row.
+TEST_F(OrderDraftTest, ALabelLineKeepsItsGramAndFenUntilTheOperatorEditsIt)
+{
+    const struct {
+        const char* what;
+        double quantity, amount; // as the label gives them
+        int column;              // of the edit and of the deletion
+        const char* typed;       // nullptr: no edit
+        QStringList kept;        // quantity, amount of the line at the end
+    } cases[] = {
+        {"weight label", 1.546, 19.8, QuantityColumn, nullptr, {"1.546", "19.8"}},
+        {"price label", 0.8, 12.34, AmountColumn, nullptr, {"0.8", "12.34"}},
+        {"quantity typed", 1.546, 19.8, QuantityColumn, "1.544", {"1.5", "23.3"}},
+        {"amount typed", 0.8, 12.34, AmountColumn, "12.36", {"0.8", "12.4"}},
+        {"name typed", 1.546, 19.8, NameColumn, "茄子豆角", {"1.5", "21"}},
+        {"refused quantity", 1.546, 19.8, QuantityColumn, "99999999", {"1.546", "19.8"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        draft.Clear(1);
+        draft.AddLine(QStringLiteral("茄子豆角"), QStringLiteral("1"));
+        ASSERT_TRUE(draft.AddLabelLine(kDumplings, c.quantity, c.amount));
+        if (c.typed)
+            type(2, c.column, QString::fromUtf8(c.typed));
+        draft.DeleteLine(1, c.column);
+        EXPECT_EQ(lines().lineCount(), 1);
+        EXPECT_EQ(QStringList({lines().cell(1, QuantityColumn), lines().cell(1, AmountColumn)}), c.kept);
+        EXPECT_EQ(draft.field(OrderField::Total), c.kept[1]);
+    }
+}
+
 TEST(TextLimitTest, NeverSplitsACharacter)
 {
     const QString emoji = QStringLiteral("😀");
