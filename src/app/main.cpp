@@ -5,6 +5,7 @@
 #include "widgets/QtDialogs.h"
 #include "app/Program.h"
 #include "app/SignalCloser.h"
+#include "backup/SchemaChangeBackup.h"
 #include "order/OrderForm.h"
 #include "printing/ChosenPrinter.h"
 #include "printing/DirectPrinterSetting.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     case CommandLine::Action::Restore:
         break;
     }
+    UseCheckedSchemaChangeBackup();
     if (line.action != CommandLine::Action::Run) {
         // No window: the data folder's database, backed up or restored on the terminal.
         QCoreApplication core(argc, argv);

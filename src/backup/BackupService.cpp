@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -48,8 +49,8 @@ QString copyChecked(const QString& from, const QString& to)
 
 } // namespace
 
-BackupRun::BackupRun(Connection& db, BackupFolders folders, BackupKind kind)
-    : m_db(db), m_folders(std::move(folders)), m_kind(kind)
+BackupRun::BackupRun(Connection& db, BackupFolders folders, BackupKind kind, std::chrono::microseconds stepTime)
+    : m_db(db), m_folders(std::move(folders)), m_kind(kind), m_stepTime(stepTime)
 {
 }
 
@@ -98,7 +99,13 @@ bool BackupRun::step()
 {
     if (!m_pages)
         return false;
-    const PageCopy::Progress progress = m_pages->step(kPagesPerStep);
+    QElapsedTimer timer;
+    timer.start();
+    PageCopy::Progress progress;
+    do
+        progress = m_pages->step(kPagesPerRun);
+    while (progress == PageCopy::Progress::More
+           && timer.nsecsElapsed() < std::chrono::nanoseconds(m_stepTime).count());
     if (progress == PageCopy::Progress::Failed)
         fail(QStringLiteral("备份复制失败：") + m_pages->error());
     return progress == PageCopy::Progress::More;

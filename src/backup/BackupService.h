@@ -4,6 +4,7 @@
 #include "storage/DatabaseBackup.h"
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -29,12 +30,14 @@ struct BackupOutcome {
 // until the backup is whole; a failure removes them.
 class BackupRun {
 public:
-    BackupRun(Connection& db, BackupFolders folders, BackupKind kind);
+    // `stepTime` bounds each step (kStepTime unless given; zero copies one run of pages a step).
+    BackupRun(Connection& db, BackupFolders folders, BackupKind kind,
+              std::chrono::microseconds stepTime = kStepTime);
     ~BackupRun();
 
     // False, with outcome() telling why, when the copy cannot start.
     bool start();
-    // Copies a few more pages; true while there are more to copy.
+    // Copies pages for about the step time; true while there are more to copy.
     bool step();
     // After the last step: the figures of the source at this moment, which
     // the copy must match. Reads the database, so it runs on its thread.
@@ -44,8 +47,11 @@ public:
     void finish();
     const BackupOutcome& outcome() const { return m_outcome; }
 
-    // Pages per step: about a quarter of a megabyte, a millisecond or two.
-    static constexpr int kPagesPerStep = 64;
+    // A step is bounded by time, not by pages: on a busy machine a fixed
+    // number of pages can take long enough for a settle to notice the wait.
+    // It copies small runs of pages until kStepTime has passed.
+    static constexpr std::chrono::microseconds kStepTime{3000};
+    static constexpr int kPagesPerRun = 16;
 
 private:
     void fail(const QString& why);
@@ -54,6 +60,7 @@ private:
     Connection& m_db;
     BackupFolders m_folders;
     BackupKind m_kind;
+    std::chrono::microseconds m_stepTime;
     QDateTime m_time;
     QString m_copy;    // the raw copy, a temporary file
     std::unique_ptr<PageCopy> m_pages;

@@ -2,6 +2,7 @@
 
 #include "backup/BackupSchedule.h"
 #include "backup/BackupService.h"
+#include "backup/BackupSettings.h"
 #include "common/AppPaths.h"
 #include "common/Dialogs.h"
 #include "order/ItemLookup.h"
@@ -14,8 +15,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -50,7 +54,9 @@ void finishScheduled()
 
 } // namespace
 
-BackupWindow::BackupWindow(OrderForm& form) : QDialog(&form), m_form(form), m_list(new QTreeWidget(this))
+BackupWindow::BackupWindow(OrderForm& form)
+    : QDialog(&form), m_form(form), m_list(new QTreeWidget(this)), m_secondFolder(new QLineEdit(this)),
+      m_interval(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("备份与恢复"));
     setWindowTitle(QStringLiteral("备份与恢复"));
@@ -76,9 +82,33 @@ BackupWindow::BackupWindow(OrderForm& form) : QDialog(&form), m_form(form), m_li
     buttons->addWidget(restore);
     buttons->addStretch();
     buttons->addWidget(close);
+    const BackupSettings settings = ReadBackupSettings(m_form.database());
+    m_secondFolder->setObjectName(QStringLiteral("编辑框_第二备份文件夹"));
+    m_secondFolder->setText(settings.secondFolder);
+    m_secondFolder->setPlaceholderText(QStringLiteral("不用"));
+    auto* choose = new QPushButton(QStringLiteral("选择…"), this);
+    choose->setObjectName(QStringLiteral("按钮_选择文件夹"));
+    m_interval->setObjectName(QStringLiteral("编辑框_自动备份间隔"));
+    m_interval->setText(settings.interval);
+    auto* save = new QPushButton(QStringLiteral("保存设置"), this);
+    save->setObjectName(QStringLiteral("按钮_保存设置"));
+    connect(choose, &QPushButton::clicked, this, &BackupWindow::ChooseSecondFolder);
+    connect(save, &QPushButton::clicked, this, &BackupWindow::SaveSettings);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_secondFolder);
+    folderRow->addWidget(choose);
+    auto* intervalRow = new QHBoxLayout;
+    intervalRow->addWidget(m_interval);
+    intervalRow->addWidget(new QLabel(QStringLiteral("单（0 为不按订单数备份）"), this));
+    intervalRow->addStretch();
+    intervalRow->addWidget(save);
+    auto* settingsForm = new QFormLayout;
+    settingsForm->addRow(QStringLiteral("第二备份文件夹："), folderRow);
+    settingsForm->addRow(QStringLiteral("自动备份间隔："), intervalRow);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addLayout(buttons);
+    layout->addLayout(settingsForm);
     finishScheduled();
     fillList();
 }
@@ -167,6 +197,24 @@ void BackupWindow::RestoreChosen()
     showMessage(this, QStringLiteral("恢复完成。恢复前的数据库已备份（") + outcome.undo.time.toString(kShown)
                           + QStringLiteral("），需要时可以恢复回来。"),
                 DialogIcon::Information);
+}
+
+void BackupWindow::ChooseSecondFolder()
+{
+    const QString folder = Dialogs::current().existingFolder(this, QStringLiteral("选择第二备份文件夹"),
+                                                              m_secondFolder->text().trimmed());
+    if (!folder.isEmpty())
+        m_secondFolder->setText(QDir::toNativeSeparators(folder));
+}
+
+void BackupWindow::SaveSettings()
+{
+    const QString refused = StoreBackupSettings(m_form.database(), {m_secondFolder->text(), m_interval->text()});
+    if (!refused.isEmpty()) {
+        showMessage(this, refused, DialogIcon::Warning);
+        return;
+    }
+    showMessage(this, QStringLiteral("备份设置已保存。"), DialogIcon::Information);
 }
 
 void OpenBackupWindow(OrderForm& form)

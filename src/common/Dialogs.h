@@ -31,6 +31,8 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& suggestedName) = 0;
+    // A folder picker; an empty path when none was chosen.
+    virtual QString existingFolder(QWidget* parent, const QString& title, const QString& start) = 0;
 
     static Dialogs& current();
     // Installs a replacement; nullptr restores the standard dialogs. The caller keeps ownership.

@@ -152,9 +152,18 @@ bool needsChanges(Database& db)
     return wal || triggers || !note || !current || userVersion(db) < int(ownSteps.size());
 }
 
-// A consistent copy, write-ahead log included, beside the file.
+SchemaChangeBackup& schemaChangeBackup()
+{
+    static SchemaChangeBackup backup;
+    return backup;
+}
+
+// A consistent copy, write-ahead log included, beside the file, when no
+// backup was set.
 bool keepBackup(Database& db, const QString& path)
 {
+    if (schemaChangeBackup())
+        return schemaChangeBackup()(db);
     SettingsStore settings(db);
     QString version = settings.ReadSetting(QStringLiteral("数据库版本"), QStringLiteral("0"));
     version.replace(QRegularExpression(QStringLiteral("[^0-9A-Za-z.]")), QStringLiteral("_"));
@@ -170,6 +179,11 @@ bool keepBackup(Database& db, const QString& path)
 const std::vector<std::vector<const char*>>& OwnSchemaSteps() { return ownSteps; }
 
 QString TemplateSchemaScript() { return templateScript(); }
+
+void SetSchemaChangeBackup(SchemaChangeBackup backup)
+{
+    schemaChangeBackup() = std::move(backup);
+}
 
 bool IsOurDatabase(Database& db)
 {
@@ -228,8 +242,8 @@ DatabaseStartup OpenAndMigrateDatabase(Database& db, const QString& programDir, 
         startup.result = DatabaseOpenResult::CannotOpen;
         return startup;
     }
-    if (existed && needsChanges(db))
-        keepBackup(db, path);
+    if (existed && needsChanges(db) && !keepBackup(db, path))
+        qCWarning(lcStorage) << "no backup before the schema change of" << path;
     if (!db.convertToPlainFile()) {
         qCWarning(lcStorage) << "cannot switch to a rollback journal:" << db.lastError();
         startup.failure = db.lastFailure();

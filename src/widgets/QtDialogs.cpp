@@ -132,6 +132,11 @@ public:
         return QFileDialog::getOpenFileName(parent, title, QString(), qtFilter(filter));
     }
 
+    QString existingFolder(QWidget* parent, const QString& title, const QString& start) override
+    {
+        return QFileDialog::getExistingDirectory(parent, title, start);
+    }
+
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& suggestedName) override
     {

@@ -1,8 +1,10 @@
 // Backups are whole and checked or absent, and a restore brings back exactly
 // the books of its backup, or refuses and changes nothing.
 #include "backup/BackupService.h"
+#include "backup/SchemaChangeBackup.h"
 #include "backup/Zstd.h"
 #include "common/AppPaths.h"
+#include "storage/Schema.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestDataFolder.h"
 
@@ -207,11 +209,43 @@ TEST(BackupService, AnAbsentSecondFolderIsReportedAndTheBackupStands)
     EXPECT_EQ(hashOf(there.first().file), hashOf(outcome.record.file));
 }
 
+TEST(BackupService, ASchemaChangeLeavesACheckedBackupOutsideTheRotation)
+{
+    TestDataFolder data;
+    addOrders(data, 40);
+    UseCheckedSchemaChangeBackup();
+    const struct Unset {
+        ~Unset() { SetSchemaChangeBackup({}); }
+    } unset;
+    // A file of an older release: the migrations keyed by the version run again.
+    data.exec(u8("delete * from 记录 where 记录内容 = '数据库版本'"));
+    data.db().close();
+    ASSERT_EQ(OpenAndMigrateDatabase(data.db(), data.path(), data.iniPath()).result, DatabaseOpenResult::Opened);
+
+    const QList<BackupRecord> backups = ListBackups(BackupFoldersOf(data.db()).main);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(backups.first().kind, BackupKind::BeforeSchemaChange);
+    EXPECT_EQ(backups.first().orders, 40);
+    EXPECT_TRUE(IsZstdFile(backups.first().file));
+    QString why;
+    const std::optional<BookFigures> figures =
+        UnpackAndCheck(backups.first().file, data.path() + u8("/unpacked.mdb"), &why);
+    ASSERT_TRUE(figures) << why.toStdString();
+    EXPECT_EQ(figures->orders, 40);
+    EXPECT_TRUE(QDir(AppPaths::dataDir()).entryList({u8("data.mdb.bak-*")}, QDir::Files).isEmpty());
+
+    // Regular backups rotate; the one before the schema change is not theirs to remove.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(BackUpNow(data.db(), BackupFoldersOf(data.db()), BackupKind::Regular).ok);
+    EXPECT_TRUE(QFileInfo::exists(backups.first().file));
+}
+
 TEST(BackupService, WritesOfTheSameConnectionDuringTheCopyGoIntoIt)
 {
     TestDataFolder data;
     addOrders(data, 5000);
-    BackupRun run(data.db(), BackupFoldersOf(data.db()), BackupKind::Regular);
+    // One run of pages a step, so the copy takes many steps on any machine.
+    BackupRun run(data.db(), BackupFoldersOf(data.db()), BackupKind::Regular, std::chrono::microseconds(0));
     ASSERT_TRUE(run.start());
     int settled = 0;
     while (run.step()) {

@@ -1,12 +1,15 @@
 // The window 备份与恢复 lists the backups, makes one, and restores the chosen
 // one onto the form after a confirmation naming what is lost.
 #include "backup/BackupWindow.h"
+#include "backup/BackupSchedule.h"
 #include "backup/BackupService.h"
 #include "order/ItemLookup.h"
 #include "session/OrderDraft.h"
 #include "order/OrderLines.h"
+#include "storage/SettingsStore.h"
 #include "support/OrderFormFixture.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -91,4 +94,55 @@ TEST_F(BackupWindowTest, RefusesWhileAnOrderIsOnTheFormOrWhenNotConfirmed)
     EXPECT_EQ(dialogs.messages(), QStringList{u8("请先结算或清空当前订单，再恢复备份。")});
     EXPECT_EQ(orders(), u8("3"));
     EXPECT_EQ(list->topLevelItemCount(), 1);
+}
+
+TEST_F(BackupWindowTest, StoresTheSettingsAndRefusesBadOnesWithoutStoringThem)
+{
+    BackupWindow window(*form);
+    auto* folder = window.findChild<QLineEdit*>(u8("编辑框_第二备份文件夹"));
+    auto* interval = window.findChild<QLineEdit*>(u8("编辑框_自动备份间隔"));
+    ASSERT_NE(folder, nullptr);
+    ASSERT_NE(interval, nullptr);
+    EXPECT_EQ(folder->text(), QString());
+    EXPECT_EQ(interval->text(), u8("200"));
+    const auto setting = [this](const char* key) { return SettingsStore(data.db()).ReadSetting(u8(key)); };
+
+    // The picker fills the box; saving stores both.
+    const QString stick = data.path() + u8("/U盘");
+    dialogs.answerFile(stick);
+    click(window, "按钮_选择文件夹");
+    EXPECT_EQ(folder->text(), stick);
+    interval->setText(u8(" 0 "));
+    click(window, "按钮_保存设置");
+    EXPECT_EQ(dialogs.last().text, u8("备份设置已保存。"));
+    EXPECT_EQ(setting("第二备份文件夹"), stick);
+    EXPECT_EQ(setting("自动备份间隔"), u8("0"));
+
+    const struct {
+        const char* folder;
+        const char* interval;
+        const char* message;
+    } refused[] = {
+        {"", "abc", "自动备份间隔必须是 0 或正整数（结算的订单数，0 表示不按订单数自动备份）。"},
+        {"", "-5", "自动备份间隔必须是 0 或正整数（结算的订单数，0 表示不按订单数自动备份）。"},
+        {"", "1.5", "自动备份间隔必须是 0 或正整数（结算的订单数，0 表示不按订单数自动备份）。"},
+        {"", "", "自动备份间隔必须是 0 或正整数（结算的订单数，0 表示不按订单数自动备份）。"},
+        {"备份", "100", "第二备份文件夹必须是完整的路径，例如 /media/U盘/备份。"},
+    };
+    for (const auto& bad : refused) {
+        folder->setText(u8(bad.folder));
+        interval->setText(u8(bad.interval));
+        click(window, "按钮_保存设置");
+        EXPECT_EQ(dialogs.last().text, u8(bad.message)) << bad.interval;
+        EXPECT_EQ(setting("第二备份文件夹"), stick) << bad.interval;
+        EXPECT_EQ(setting("自动备份间隔"), u8("0")) << bad.interval;
+    }
+
+    // Emptied: no second folder.
+    folder->setText(u8("  "));
+    interval->setText(u8("150"));
+    click(window, "按钮_保存设置");
+    EXPECT_EQ(setting("第二备份文件夹"), QString());
+    EXPECT_EQ(setting("自动备份间隔"), u8("150"));
+    EXPECT_EQ(BackupSchedule::intervalOf(data.db()), 150);
 }

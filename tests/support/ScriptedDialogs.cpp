@@ -51,6 +51,11 @@ QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QStr
     return chooseFile(QStringLiteral("save"), title, filter);
 }
 
+QString ScriptedDialogs::existingFolder(QWidget*, const QString& title, const QString&)
+{
+    return chooseFile(QStringLiteral("folder"), title, QString());
+}
+
 QString ScriptedDialogs::chooseFile(const QString& kind, const QString& title,
                                     const QString& filter)
 {

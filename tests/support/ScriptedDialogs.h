@@ -12,7 +12,7 @@
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "message", "prompt", "open", "save"
+        QString kind; // "message", "prompt", "open", "save", "folder"
         QString title;
         QString text;
         DialogIcon icon = DialogIcon::None;
@@ -31,7 +31,7 @@ public:
     {
         m_prompts.push_back({text.has_value(), text.value_or(QString())});
     }
-    // File dialog answers; an unscripted one chooses nothing.
+    // File and folder dialog answers; an unscripted one chooses nothing.
     void answerFile(const QString& path) { m_files.push_back(path); }
 
     const QVector<Shown>& shown() const { return m_shown; }
@@ -48,6 +48,7 @@ public:
     QString openFileName(QWidget*, const QString& title, const QString& filter) override;
     QString saveFileName(QWidget*, const QString& title, const QString& filter,
                          const QString& suggestedName) override;
+    QString existingFolder(QWidget*, const QString& title, const QString&) override;
 
     QString lastPromptInitial;
     QString lastFilter;
