@@ -273,29 +273,8 @@ bool Database::bindParameters(Statement& stmt, const QVector<JetParameter>& para
     for (int i = 0; i < params.size(); ++i) {
         const JetParameter& p = params[i];
         QVariant value;
-        switch (p.kind) {
-        case JetParameter::Kind::Text:
-            value = QVariant(p.text);
-            break;
-        case JetParameter::Kind::Integer:
-            value = QVariant(p.integer);
-            break;
-        case JetParameter::Kind::Real:
-            value = QVariant(p.real);
-            break;
-        case JetParameter::Kind::Date: {
-            // As cdate() of the text: no value when it is not a date.
-            ColumnRule date;
-            date.kind = ColumnKind::DateTime;
-            value = QVariant(p.text);
-            QString ignored;
-            if (!applyColumnRule(date, value, QString(), &ignored))
-                value = QVariant();
-            break;
-        }
-        }
         QString error;
-        if (!applyColumnRule(p.rule, value, p.column, &error))
+        if (!jetParameterValue(p, &value, &error))
             return fail(error);
         int rc = SQLITE_OK;
         switch (value.typeId()) {

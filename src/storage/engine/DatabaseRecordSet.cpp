@@ -125,19 +125,7 @@ void Database::closeQuery()
     m_atEnd = true;
 }
 
-int Database::columnIndex(const QString& column) const
-{
-    QString name = column.trimmed();
-    if (name.startsWith(u'[') && name.endsWith(u']'))
-        name = name.mid(1, name.size() - 2);
-    for (qsizetype i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot >= 0)
-        return columnIndex(name.mid(dot + 1));
-    return -1;
-}
+int Database::columnIndex(const QString& column) const { return jetColumnIndex(m_columns, column); }
 
 const Database::Field* Database::field(int index) const
 {

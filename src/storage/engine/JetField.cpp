@@ -118,3 +118,41 @@ int jetFieldInteger(const JetField& f)
 }
 
 QDateTime jetFieldDateTime(const JetField& field) { return valueToDateTime(field.value); }
+
+int jetColumnIndex(const QStringList& columns, const QString& column)
+{
+    QString name = column.trimmed();
+    if (name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.mid(1, name.size() - 2);
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 ? jetColumnIndex(columns, name.mid(dot + 1)) : -1;
+}
+
+bool jetParameterValue(const JetParameter& p, QVariant* value, QString* error)
+{
+    switch (p.kind) {
+    case JetParameter::Kind::Text:
+        *value = QVariant(p.text);
+        break;
+    case JetParameter::Kind::Integer:
+        *value = QVariant(p.integer);
+        break;
+    case JetParameter::Kind::Real:
+        *value = QVariant(p.real);
+        break;
+    case JetParameter::Kind::Date: {
+        // As cdate() of the text: no value when it is not a date.
+        ColumnRule date;
+        date.kind = ColumnKind::DateTime;
+        *value = QVariant(p.text);
+        QString ignored;
+        if (!applyColumnRule(date, *value, QString(), &ignored))
+            *value = QVariant();
+        break;
+    }
+    }
+    return applyColumnRule(p.rule, *value, p.column, error);
+}

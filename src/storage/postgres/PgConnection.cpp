@@ -212,29 +212,8 @@ bool PgConnection::runTranslated(const JetTranslation& t, const QString& jetStat
     for (qsizetype i = 0; i < t.params.size(); ++i) {
         const JetParameter& p = t.params[i];
         QVariant value;
-        switch (p.kind) {
-        case JetParameter::Kind::Text:
-            value = QVariant(p.text);
-            break;
-        case JetParameter::Kind::Integer:
-            value = QVariant(p.integer);
-            break;
-        case JetParameter::Kind::Real:
-            value = QVariant(p.real);
-            break;
-        case JetParameter::Kind::Date: {
-            // As cdate() of the text: no value when it is not a date.
-            ColumnRule date;
-            date.kind = ColumnKind::DateTime;
-            value = QVariant(p.text);
-            QString ignored;
-            if (!applyColumnRule(date, value, QString(), &ignored))
-                value = QVariant();
-            break;
-        }
-        }
         QString error;
-        if (!applyColumnRule(p.rule, value, p.column, &error))
+        if (!jetParameterValue(p, &value, &error))
             return fail(error);
         switch (value.typeId()) {
         case QMetaType::LongLong:
@@ -414,17 +393,7 @@ void PgConnection::closeQuery()
     m_atEnd = true;
 }
 
-int PgConnection::columnIndex(const QString& column) const
-{
-    QString name = column.trimmed();
-    if (name.startsWith(u'[') && name.endsWith(u']'))
-        name = name.mid(1, name.size() - 2);
-    for (qsizetype i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot >= 0 ? columnIndex(name.mid(dot + 1)) : -1;
-}
+int PgConnection::columnIndex(const QString& column) const { return jetColumnIndex(m_columns, column); }
 
 const JetField* PgConnection::field(int index) const
 {
