@@ -19,6 +19,10 @@ public:
     // `defaultButton` is the answer Enter gives: Ok, or Yes or No of a question.
     virtual DialogAnswer message(QWidget* parent, const QString& title, const QString& text,
                                  DialogIcon icon, DialogButtons buttons, DialogAnswer defaultButton) = 0;
+    // A message that does not wait: shown without taking the keyboard, so keys
+    // typed on (a scanner's next label) still reach the box they were meant
+    // for. It closes with its button, or when the next notice replaces it.
+    virtual void notice(QWidget* parent, const QString& title, const QString& text, DialogIcon icon) = 0;
     // A one-line prompt; nullopt when the operator cancels. With `numeric` the
     // box accepts only a decimal number. `answered`, if given, acts on the
     // answer the moment it is given, before any key typed behind it is handled.

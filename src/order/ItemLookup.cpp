@@ -102,7 +102,8 @@ bool ItemLookup::AddScannedItem()
     if (result.outcome == ScanOutcome::NotAScan)
         return false;
     if (result.outcome == ScanOutcome::Refused) {
-        showMessage(&m_form, result.message, DialogIcon::Information);
+        // The next scan, however soon, still lands in the code box.
+        Dialogs::current().notice(&m_form, QStringLiteral("信息："), result.message, DialogIcon::Information);
     } else if (!result.amount && scan.askProductQuantity) {
         AskQuantityAndAdd(result.name);
         return true;

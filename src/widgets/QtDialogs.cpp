@@ -3,6 +3,7 @@
 #include "widgets/TypeAhead.h"
 #include "widgets/WindowPlacement.h"
 
+#include <QApplication>
 #include <QDoubleValidator>
 #include <QFileDialog>
 #include <QFrame>
@@ -54,39 +55,69 @@ QFrame* promptPanel(QWidget* parent, QDialog* prompt, const QString& title)
     return panel;
 }
 
+void dress(QMessageBox& box, const QString& title, const QString& text, DialogIcon icon)
+{
+    box.setWindowTitle(title);
+    // Names and notes from the database are shown as typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    switch (icon) {
+    case DialogIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case DialogIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case DialogIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case DialogIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case DialogIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+}
+
+// A message box fixes its own size from its layout as it is shown, and builds
+// that layout anew whenever a part is set: a spacer as wide as the title,
+// added once the buttons are set, keeps a short text from cutting the title.
+void keepTitleWhole(QMessageBox& box)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(WindowPlacement::TitleWidth(&box), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 class QtDialogs final : public Dialogs {
 public:
     DialogAnswer message(QWidget* parent, const QString& title, const QString& text,
                          DialogIcon icon, DialogButtons buttons, DialogAnswer defaultButton) override
     {
         QMessageBox box(parent);
-        box.setWindowTitle(title);
-        // Names and notes from the database are shown as typed, never as markup.
-        box.setTextFormat(Qt::PlainText);
-        box.setText(text);
-        switch (icon) {
-        case DialogIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case DialogIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case DialogIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case DialogIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case DialogIcon::Question: box.setIcon(QMessageBox::Question); break;
-        }
+        dress(box, title, text, icon);
         if (buttons == DialogButtons::YesNo) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(defaultButton == DialogAnswer::No ? QMessageBox::No : QMessageBox::Yes);
         } else {
             box.setStandardButtons(QMessageBox::Ok);
         }
-        // A message box fixes its own size from its layout as it is shown, and
-        // builds that layout anew whenever a part is set: a spacer as wide as
-        // the title, added last, keeps a short text from cutting the title.
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-            grid->addItem(new QSpacerItem(WindowPlacement::TitleWidth(&box), 0, QSizePolicy::Minimum),
-                          grid->rowCount(), 0, 1, grid->columnCount());
+        keepTitleWhole(box);
         const int answer = box.exec();
         if (buttons == DialogButtons::YesNo)
             return answer == QMessageBox::Yes ? DialogAnswer::Yes : DialogAnswer::No;
         return DialogAnswer::Ok;
+    }
+
+    void notice(QWidget* parent, const QString& title, const QString& text, DialogIcon icon) override
+    {
+        delete m_notice; // the newest replaces the one before
+        auto* box = new QMessageBox(parent ? parent->window() : nullptr);
+        m_notice = box;
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        box->setWindowModality(Qt::NonModal);
+        dress(*box, title, text, icon);
+        box->setStandardButtons(QMessageBox::Ok);
+        keepTitleWhole(*box);
+        QWidget* focus = QApplication::focusWidget();
+        box->show();
+        // The keyboard stays where it was, for the keys typed on.
+        if (focus) {
+            focus->activateWindow();
+            focus->setFocus();
+        }
     }
 
     std::optional<QString> prompt(QWidget* parent, const QString& title, const QString& label,
@@ -142,6 +173,9 @@ public:
     {
         return QFileDialog::getSaveFileName(parent, title, suggestedName, qtFilter(filter));
     }
+
+private:
+    QPointer<QMessageBox> m_notice;
 };
 
 } // namespace

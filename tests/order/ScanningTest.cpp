@@ -111,6 +111,10 @@ TEST_F(ScanningTest, ProductBarcodesBadLabelsAndHandTyping)
         EXPECT_EQ(lines(), c.lines);
         EXPECT_EQ(dialogs.messages(), c.message.isEmpty() ? QStringList() : QStringList({c.message}));
         EXPECT_EQ(dialogs.shown().size(), (c.promptAnswer || !c.message.isEmpty()) ? 1 : 0);
+        // A bad scan's message does not wait for an answer: the next scan goes on.
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(dialogs.last().kind, QStringLiteral("notice"));
+        }
         EXPECT_EQ(QApplication::focusWidget(), box());
         EXPECT_EQ(box()->text(), c.leftInBox);
         EXPECT_EQ(box()->selectedText(), c.leftInBox);

@@ -4,7 +4,7 @@ QStringList ScriptedDialogs::messages() const
 {
     QStringList texts;
     for (const Shown& s : m_shown)
-        if (s.kind == QLatin1String("message"))
+        if (s.kind == QLatin1String("message") || s.kind == QLatin1String("notice"))
             texts << s.text;
     return texts;
 }
@@ -20,6 +20,11 @@ DialogAnswer ScriptedDialogs::message(QWidget*, const QString& title, const QStr
     const DialogAnswer answer = m_answers.front();
     m_answers.pop_front();
     return answer;
+}
+
+void ScriptedDialogs::notice(QWidget*, const QString& title, const QString& text, DialogIcon icon)
+{
+    m_shown.push_back({QStringLiteral("notice"), title, text, icon});
 }
 
 std::optional<QString> ScriptedDialogs::prompt(QWidget*, const QString& title,

@@ -12,7 +12,7 @@
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "message", "prompt", "open", "save", "folder"
+        QString kind; // "message", "notice", "prompt", "open", "save", "folder"
         QString title;
         QString text;
         DialogIcon icon = DialogIcon::None;
@@ -35,13 +35,14 @@ public:
     void answerFile(const QString& path) { m_files.push_back(path); }
 
     const QVector<Shown>& shown() const { return m_shown; }
-    // Texts of the message boxes and questions shown, in order.
+    // Texts of the message boxes, notices and questions shown, in order.
     QStringList messages() const;
     const Shown& last() const { return m_shown.back(); }
     void clear() { m_shown.clear(); }
 
     DialogAnswer message(QWidget*, const QString& title, const QString& text, DialogIcon icon,
                          DialogButtons buttons, DialogAnswer defaultButton) override;
+    void notice(QWidget*, const QString& title, const QString& text, DialogIcon icon) override;
     std::optional<QString> prompt(QWidget*, const QString& title, const QString& label,
                                   const QString& initial, bool numeric,
                                   const std::function<void(const QString&)>& answered) override;
