@@ -140,8 +140,9 @@ QString PrinterAddress::toText() const
         text = QStringLiteral("escpos+serial://") + path;
         break;
     case Kind::PrintQueue:
-        // A plain name is written as the host; any other as the path, which keeps every character.
-        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+        // A plain name is written as the host; any other as the path, which keeps
+        // every character (a host is read back in lower case).
+        static const QRegularExpression plainName(QStringLiteral("^[a-z0-9_.-]+$"));
         text = plainName.match(path).hasMatch() ? QStringLiteral("escpos+cups://") + path
                                                 : QStringLiteral("escpos+cups:///") + QString::fromUtf8(QUrl::toPercentEncoding(path));
         break;

@@ -48,9 +48,13 @@ TEST(PrinterAddressTest, ReadsEveryKindAndItsOptions)
     EXPECT_EQ(spaced->path, QStringLiteral("小票 打印机"));
     const auto ipv6 = PrinterAddress::parse(QStringLiteral("escpos+tcp://[::1]:9100?dpmm=7.087"), &error);
     ASSERT_TRUE(ipv6) << qPrintable(error);
+    // A queue name with capitals keeps them, written as the path.
+    const auto capitals = PrinterAddress::parse(QStringLiteral("escpos+cups:///Receipt"), &error);
+    ASSERT_TRUE(capitals) << qPrintable(error);
+    EXPECT_EQ(capitals->path, QStringLiteral("Receipt"));
 
     // What toText writes reads back the same.
-    for (const auto& address : {*tcp, *noPort, *file, *serial, *cups, *spaced, *ipv6}) {
+    for (const auto& address : {*tcp, *noPort, *file, *serial, *cups, *spaced, *ipv6, *capitals}) {
         const auto again = PrinterAddress::parse(address.toText(), &error);
         ASSERT_TRUE(again) << qPrintable(address.toText()) << qPrintable(error);
         EXPECT_EQ(again->toText(), address.toText());
