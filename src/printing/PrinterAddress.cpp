@@ -68,7 +68,7 @@ std::optional<PrinterAddress> PrinterAddress::parse(const QString& text, QString
         address.kind = scheme == u"escpos+file" ? Kind::DeviceFile : Kind::Serial;
         if (!url.host().isEmpty())
             return refuse(QStringLiteral("设备路径要以 / 开头，例如 ") + scheme + QStringLiteral(":///dev/usb/lp0。"));
-        address.path = url.path();
+        address.path = url.path(QUrl::FullyDecoded);
         if (!address.path.startsWith(u'/') || address.path.size() < 2)
             return refuse(QStringLiteral("打印机地址缺少设备路径，例如 /dev/usb/lp0。"));
     } else if (scheme == u"escpos+cups") {
@@ -134,15 +134,16 @@ QString PrinterAddress::toText() const
             + u':' + QString::number(port);
         break;
     case Kind::DeviceFile:
-        text = QStringLiteral("escpos+file://") + path;
+        text = QStringLiteral("escpos+file://") + QString::fromUtf8(QUrl::toPercentEncoding(path, "/"));
         break;
     case Kind::Serial:
-        text = QStringLiteral("escpos+serial://") + path;
+        text = QStringLiteral("escpos+serial://") + QString::fromUtf8(QUrl::toPercentEncoding(path, "/"));
         break;
     case Kind::PrintQueue:
         // A plain name is written as the host; any other as the path, which keeps
-        // every character (a host is read back in lower case).
-        static const QRegularExpression plainName(QStringLiteral("^[a-z0-9_.-]+$"));
+        // every character (a host is read back in lower case, one of digits as
+        // an IP address, and one may be at most 63 characters long).
+        static const QRegularExpression plainName(QStringLiteral("^[a-z]([a-z0-9_-]{0,61}[a-z0-9])?$"));
         text = plainName.match(path).hasMatch() ? QStringLiteral("escpos+cups://") + path
                                                 : QStringLiteral("escpos+cups:///") + QString::fromUtf8(QUrl::toPercentEncoding(path));
         break;
