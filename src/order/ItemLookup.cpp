@@ -49,7 +49,8 @@ ItemLookup::ItemLookup(QWidget& form, OrderFormControls& ui, Database& db, Order
 
 void ItemLookup::LoadMenuCatalogue()
 {
-    m_catalogue.load(m_db);
+    m_items = MenuStore(m_db).LoadMenuItems();
+    m_catalogue.fill(m_items);
     QStringList names = m_catalogue.names;
     names.removeDuplicates();
     m_lines.SetNameChoices(names);
@@ -97,7 +98,7 @@ bool ItemLookup::AddScannedItem()
     if (!IsScanText(text))
         return false;
     const ScanSettings scan = ReadScanSettings(SettingsStore(m_db));
-    const ScanResult result = ReadScan(text, MenuStore(m_db).LoadMenuItems(), scan.label,
+    const ScanResult result = ReadScan(text, m_items, scan.label,
                                        m_lines.quantityDecimals());
     if (result.outcome == ScanOutcome::NotAScan)
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/MenuCatalogue.h"
+#include "storage/MenuStore.h"
 
 #include <QObject>
 
@@ -38,6 +39,7 @@ private:
     OrderFormControls& m_ui;
     Database& m_db;
     OrderLines& m_lines;
-    MenuCatalogue m_catalogue;
+    QVector<MenuItem> m_items; // as last read, for scans by barcode
+    MenuCatalogue m_catalogue; // the same items, for codes typed
     PickListModel* m_pickList = nullptr;
 };

@@ -4,14 +4,16 @@
 #include "storage/MenuStore.h"
 #include "storage/engine/Database.h"
 
-void MenuCatalogue::load(Database& db)
+void MenuCatalogue::load(Database& db) { fill(MenuStore(db).LoadMenuItems()); }
+
+void MenuCatalogue::fill(const QVector<MenuItem>& items)
 {
     names.clear();
     prices.clear();
     codes.clear();
     letters.clear();
     units.clear();
-    for (const MenuItem& item : MenuStore(db).LoadMenuItems()) {
+    for (const MenuItem& item : items) {
         names << item.name;
         prices << singleToText(item.price);
         codes << item.code;

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class Database;
+struct MenuItem;
 
 // The order form's in-memory copy of 菜单, five parallel lists in table order.
 struct MenuCatalogue {
@@ -14,6 +16,8 @@ struct MenuCatalogue {
     QStringList units;
 
     void load(Database& db);
+    // The lists of items already read from 菜单.
+    void fill(const QVector<MenuItem>& items);
     // Index of the first entry with exactly this name, -1 when none.
     qsizetype indexOfName(const QString& name) const { return names.indexOf(name); }
 };

@@ -36,3 +36,13 @@ bool PgTestShop::open(PgConnection& db, const QString& iniPath, QString* error)
     }
     return true;
 }
+
+QString firstField(PgConnection& db, const QString& query)
+{
+    QString value;
+    if (db.openQuery(query)) {
+        value = db.text(0);
+        db.closeQuery();
+    }
+    return value;
+}

@@ -29,6 +29,9 @@ private:
     QString m_schema;
 };
 
+// The first field of the first row of `query` on `db`, empty when none.
+QString firstField(PgConnection& db, const QString& query);
+
 // In a fixture's SetUp: skips the test, or fails it under CI, when no
 // server is named.
 #define MAROVELL_REQUIRE_PG_SERVER()                                                            \

@@ -24,15 +24,7 @@ protected:
                                       {QString::number(PQbackendPID(m_db.handle()))}));
         m_admin.closeQuery();
     }
-    QString scalar(const QString& query)
-    {
-        QString value;
-        if (m_admin.openQuery(query)) {
-            value = m_admin.text(0);
-            m_admin.closeQuery();
-        }
-        return value;
-    }
+    QString scalar(const QString& query) { return firstField(m_admin, query); }
 
     TestDataFolder m_folder;
     PgConnection m_db;

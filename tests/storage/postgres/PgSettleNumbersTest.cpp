@@ -19,15 +19,7 @@ protected:
         QString error;
         ASSERT_TRUE(m_shop.open(m_db, m_folder.iniPath(), &error)) << error.toStdString();
     }
-    QString scalar(const QString& query)
-    {
-        QString value;
-        if (m_db.openQuery(query)) {
-            value = m_db.text(0);
-            m_db.closeQuery();
-        }
-        return value;
-    }
+    QString scalar(const QString& query) { return firstField(m_db, query); }
 
     TestDataFolder m_folder;
     PgConnection m_db;
