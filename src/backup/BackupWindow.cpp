@@ -10,7 +10,7 @@
 #include "order/OrderLines.h"
 #include "session/OrderDraft.h"
 #include "session/OrderSession.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "common/Dialogs.h"
 #include "widgets/LengthLimit.h"
 #include "storage/CustomerStore.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -24,7 +24,7 @@ void tell(QWidget* parent, const QString& text)
 
 } // namespace
 
-CustomerDialog::CustomerDialog(Mode mode, Database& db, QWidget* owner, Hooks hooks)
+CustomerDialog::CustomerDialog(Mode mode, Connection& db, QWidget* owner, Hooks hooks)
     : QDialog(owner), m_db(db), m_owner(owner), m_hooks(std::move(hooks))
 {
     const bool adding = mode == Mode::Add;

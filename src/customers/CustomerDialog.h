@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <functional>
 
-class Database;
+class Connection;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -24,7 +24,7 @@ public:
         std::function<void(const CustomerInput&)> showChanged;
     };
 
-    CustomerDialog(Mode mode, Database& db, QWidget* owner, Hooks hooks);
+    CustomerDialog(Mode mode, Connection& db, QWidget* owner, Hooks hooks);
     // Change: the boxes take the selected customer, caret at the end of the name.
     void ShowCustomer(const QString& telephone, const QString& name, const QString& address);
     void setVisible(bool visible) override;
@@ -36,7 +36,7 @@ private:
     void Inserted(CustomerOutcome outcome);
     void Changed(CustomerOutcome outcome, const CustomerInput& input);
 
-    Database& m_db;
+    Connection& m_db;
     QWidget* m_owner;
     Hooks m_hooks;
     QLineEdit* m_telephone;

@@ -2,9 +2,9 @@
 
 #include "common/LogCategories.h"
 #include "customers/CustomersModel.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
-CustomerListing::CustomerListing(Database& db, const CustomerFilter& search, CustomersModel& model)
+CustomerListing::CustomerListing(Connection& db, const CustomerFilter& search, CustomersModel& model)
     : m_store(db), m_search(search), m_model(model), m_paging(*this), m_db(db)
 {
 }
@@ -12,7 +12,7 @@ CustomerListing::CustomerListing(Database& db, const CustomerFilter& search, Cus
 void CustomerListing::NoteReadFailure()
 {
     qCWarning(lcCustomers) << "customers not read:" << m_db.lastError();
-    const QString why = StorageFailureText(m_db.lastFailure(), m_db.path());
+    const QString why = StorageFailureText(m_db.lastFailure(), m_db.location());
     m_readFailure = why.isEmpty() ? QStringLiteral("客户资料读取失败。") : why;
 }
 

@@ -3,7 +3,7 @@
 #include "history/PagedListing.h"
 #include "storage/CustomerStore.h"
 
-class Database;
+class Connection;
 class CustomersModel;
 
 // The customer window's pages: PagedListing on table 客户 with the search,
@@ -11,7 +11,7 @@ class CustomersModel;
 class CustomerListing : public PagedListing::Source {
 public:
     // `search` is read at every page load.
-    CustomerListing(Database& db, const CustomerFilter& search, CustomersModel& model);
+    CustomerListing(Connection& db, const CustomerFilter& search, CustomersModel& model);
 
     PagedListing& paging() { return m_paging; }
     // "共有客户数据:N条" as the last page load wrote it.
@@ -31,7 +31,7 @@ private:
     const CustomerFilter& m_search;
     CustomersModel& m_model;
     PagedListing m_paging;
-    Database& m_db;
+    Connection& m_db;
     QString m_countText;
     QString m_readFailure;
     QVector<CustomerStore::Row> m_page; // fetched, not yet shown

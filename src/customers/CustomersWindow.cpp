@@ -8,7 +8,7 @@
 #include "customers/CustomersModel.h"
 #include "widgets/PageStrip.h"
 #include "storage/CustomerStore.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,7 +34,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 
 } // namespace
 
-CustomersWindow::CustomersWindow(Database& db, CustomerFilter& customerSearch, QWidget* parent,
+CustomersWindow::CustomersWindow(Connection& db, CustomerFilter& customerSearch, QWidget* parent,
                                  OpenOrders openOrders)
     : QDialog(parent), m_db(db), m_searchFilter(customerSearch), m_openOrders(std::move(openOrders)),
       m_model(new CustomersModel(this)), m_listing(std::make_unique<CustomerListing>(db, customerSearch, *m_model)),
@@ -256,7 +256,7 @@ bool CustomersWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void OpenCustomersWindow(Database& db, CustomerFilter& search, QWidget* parent, CustomersWindow::OpenOrders openOrders)
+void OpenCustomersWindow(Connection& db, CustomerFilter& search, QWidget* parent, CustomersWindow::OpenOrders openOrders)
 {
     CustomersWindow window(db, search, parent, std::move(openOrders));
     window.exec();

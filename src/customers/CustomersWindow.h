@@ -6,7 +6,7 @@
 
 class CustomerListing;
 class CustomersModel;
-class Database;
+class Connection;
 class PageStrip;
 struct CustomerFilter;
 class QLabel;
@@ -27,7 +27,7 @@ public:
     // `search` is the customer search, which outlives the window: it is
     // changed only by "查找" and "浏览所有客户", so reopening the window lists
     // the last search's result.
-    CustomersWindow(Database& db, CustomerFilter& search, QWidget* parent, OpenOrders openOrders);
+    CustomersWindow(Connection& db, CustomerFilter& search, QWidget* parent, OpenOrders openOrders);
     ~CustomersWindow() override;
 
     CustomersModel& model() { return *m_model; }
@@ -57,7 +57,7 @@ private:
     void ReloadCurrentPage();
     void ShowChanged(const CustomerInput& input);
 
-    Database& m_db;
+    Connection& m_db;
     CustomerFilter& m_searchFilter;
     OpenOrders m_openOrders;
     CustomersModel* m_model;
@@ -71,4 +71,4 @@ private:
 };
 
 // Opens 客户设置 modally and returns once it has closed.
-void OpenCustomersWindow(Database& db, CustomerFilter& search, QWidget* parent, CustomersWindow::OpenOrders openOrders);
+void OpenCustomersWindow(Connection& db, CustomerFilter& search, QWidget* parent, CustomersWindow::OpenOrders openOrders);

@@ -2,7 +2,7 @@
 
 #include "common/Gbk.h"
 #include "storage/OrderStore.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -143,7 +143,7 @@ QString SummaryStatus(const QString& text)
     return half;
 }
 
-ExportResult ExportOrders(Database& db, const HistoryFilter& filter, const QString& label,
+ExportResult ExportOrders(Connection& db, const HistoryFilter& filter, const QString& label,
                           const QStringList& statusTexts, const QString& path,
                           const std::function<bool(int orders)>& progress)
 {

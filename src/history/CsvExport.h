@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-class Database;
+class Connection;
 
 // Writing the orders the history window shows, with all their lines, into a
 // comma-separated file in the Chinese code page (GB18030).
@@ -40,6 +40,6 @@ QString WriteFailureReason(int error);
 // reported as "无法写入 " + the file + "（" + the cause + "）". `progress` is
 // told the orders written so far, now and then, and cancels the export by
 // returning false; it may be empty.
-ExportResult ExportOrders(Database& db, const HistoryFilter& filter, const QString& label,
+ExportResult ExportOrders(Connection& db, const HistoryFilter& filter, const QString& label,
                           const QStringList& statusTexts, const QString& path,
                           const std::function<bool(int orders)>& progress);

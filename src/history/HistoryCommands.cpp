@@ -10,7 +10,7 @@
 #include "common/LogCategories.h"
 #include "order/OrderForm.h"
 #include "storage/OrderStore.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -79,11 +79,11 @@ void HistoryWindow::DeleteSelected()
                             + QStringLiteral("\r\n订单时间：") + m_listing.cell(row, HistoryListing::ColDate)
                             + QStringLiteral("\r\n\r\n是否删除该订单？")))
         return;
-    Database& db = m_form.database();
+    Connection& db = m_form.database();
     if (!OrderStore(db).DeleteOrder(id)) {
         // A statement refused ends the delete silently; a file the delete
         // could not write is told, or the order would seem deleted.
-        const QString why = StorageFailureText(db.lastFailure(), db.path());
+        const QString why = StorageFailureText(db.lastFailure(), db.location());
         if (!why.isEmpty())
             showMessage(this, why, DialogIcon::Warning);
         return;

@@ -3,9 +3,9 @@
 #include "common/DateText.h"
 #include "common/LogCategories.h"
 #include "common/Numbers.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
-HistoryListing::HistoryListing(Database& db, QObject* parent)
+HistoryListing::HistoryListing(Connection& db, QObject* parent)
     : QObject(parent), m_store(db), m_paging(*this), m_rows(0, ColumnCount), m_db(db)
 {
     m_rows.setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("编号"), QStringLiteral("时间"),
@@ -46,7 +46,7 @@ void HistoryListing::ReportReadFailure()
 {
     m_readFailed = true;
     qCWarning(lcHistory) << "orders not read:" << m_db.lastError();
-    const QString text = StorageFailureText(m_db.lastFailure(), m_db.path());
+    const QString text = StorageFailureText(m_db.lastFailure(), m_db.location());
     emit readFailed(text.isEmpty() ? QStringLiteral("历史订单读取失败。") : text);
 }
 

@@ -8,7 +8,7 @@
 #include <QStandardItemModel>
 #include <QStringList>
 
-class Database;
+class Connection;
 
 // The state of the 历史订单 window without the window: the filter, the
 // listed page of orders, the page labels, the browsing label and the three
@@ -18,7 +18,7 @@ class HistoryListing : public QObject, private PagedListing::Source {
 public:
     enum Column { ColId, ColNumber, ColDate, ColTotal, ColCharged, ColTable, ColTelephone, ColName, ColAddress, ColumnCount };
 
-    explicit HistoryListing(Database& db, QObject* parent = nullptr);
+    explicit HistoryListing(Connection& db, QObject* parent = nullptr);
 
     QStandardItemModel& rows() { return m_rows; }
     PagedListing& paging() { return m_paging; }
@@ -60,5 +60,5 @@ private:
     QStringList m_status;
     QVector<OrderStore::HistoryRow> m_page; // fetched, not yet shown
     bool m_readFailed = false;              // during the current page load
-    Database& m_db;
+    Connection& m_db;
 };

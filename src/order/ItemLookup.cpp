@@ -7,7 +7,7 @@
 #include "scanning/ScanReader.h"
 #include "storage/MenuStore.h"
 #include "storage/SettingsStore.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,7 +20,7 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace
 
-ItemLookup::ItemLookup(QWidget& form, OrderFormControls& ui, Database& db, OrderLines& lines)
+ItemLookup::ItemLookup(QWidget& form, OrderFormControls& ui, Connection& db, OrderLines& lines)
     : m_form(form), m_ui(ui), m_db(db), m_lines(lines)
 {
     QTreeView* list = ui.超级列表框2;

@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-class Database;
+class Connection;
 class OrderLines;
 class QWidget;
 struct OrderFormControls;
@@ -16,7 +16,7 @@ class PickListModel;
 class ItemLookup : public QObject {
     Q_OBJECT
 public:
-    ItemLookup(QWidget& form, OrderFormControls& ui, Database& db, OrderLines& lines);
+    ItemLookup(QWidget& form, OrderFormControls& ui, Connection& db, OrderLines& lines);
 
     void LoadMenuCatalogue();
     void FilterPickList();
@@ -37,7 +37,7 @@ private:
 
     QWidget& m_form;
     OrderFormControls& m_ui;
-    Database& m_db;
+    Connection& m_db;
     OrderLines& m_lines;
     QVector<MenuItem> m_items; // as last read, for scans by barcode
     MenuCatalogue m_catalogue; // the same items, for codes typed

@@ -20,7 +20,7 @@
 #include "common/Dialogs.h"
 #include "session/OrderSession.h"
 #include "order/OrderFormBinding.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 #include "storage/NameListStore.h"
 #include "storage/TableStore.h"
 
@@ -53,7 +53,7 @@ const QStringList& paymentMethods()
 
 } // namespace
 
-OrderForm::OrderForm(Database& db, int quantityDecimals, QWidget* parent)
+OrderForm::OrderForm(Connection& db, int quantityDecimals, QWidget* parent)
     : QWidget(parent), m_db(db), m_settings(db), m_quantityDecimals(quantityDecimals)
 {
     setObjectName(QStringLiteral("OrderForm"));
@@ -193,7 +193,7 @@ void OrderForm::RefreshPreview()
 
 void OrderForm::ShowReadFailure()
 {
-    const QString why = StorageFailureText(m_db.lastFailure(), m_db.path());
+    const QString why = StorageFailureText(m_db.lastFailure(), m_db.location());
     m_ui.状态条1->showMessage(why.isEmpty() ? QStringLiteral("数据读取失败。") : why, kReadFailureShownMs);
 }
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <memory>
 
-class Database;
+class Connection;
 class DeliveryDetails;
 class FieldBehaviour;
 class FormScrolling;
@@ -29,11 +29,11 @@ struct ReceiptContent;
 class OrderForm : public QWidget {
     Q_OBJECT
 public:
-    OrderForm(Database& db, int quantityDecimals, QWidget* parent = nullptr);
+    OrderForm(Connection& db, int quantityDecimals, QWidget* parent = nullptr);
     ~OrderForm() override;
 
     OrderFormControls& ui() { return m_ui; }
-    Database& database() { return m_db; }
+    Connection& database() { return m_db; }
     SettingsStore& settings() { return m_settings; }
 
     int quantityDecimals() const { return m_quantityDecimals; }
@@ -85,7 +85,7 @@ private:
     void RestoreLastChoices();
     void ConnectNameBoxRefills();
 
-    Database& m_db;
+    Connection& m_db;
     SettingsStore m_settings;
     OrderFormControls m_ui;
     int m_quantityDecimals = 0;

@@ -9,7 +9,7 @@
 #include "reference/NameListWindow.h"
 #include "reference/UnitList.h"
 #include "storage/MenuStore.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -42,7 +42,7 @@ QString holderOf(const MenuItemsModel& model, const MenuItemResult& result)
 
 } // namespace
 
-MenuItemDialog::MenuItemDialog(Mode mode, MenuItemsModel& model, Database& db, QWidget* owner,
+MenuItemDialog::MenuItemDialog(Mode mode, MenuItemsModel& model, Connection& db, QWidget* owner,
                                std::function<void(int)> selectRow)
     : QDialog(owner), m_mode(mode), m_model(model), m_db(db), m_owner(owner),
       m_selectRow(std::move(selectRow))

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-class Database;
+class Connection;
 class MenuItemsModel;
 class QComboBox;
 class QLineEdit;
@@ -21,7 +21,7 @@ public:
 
     // `selectRow` selects and scrolls to a row of the owner's list; the unit
     // window opened by "…" is owned by `owner` (菜单设置).
-    MenuItemDialog(Mode mode, MenuItemsModel& model, Database& db, QWidget* owner,
+    MenuItemDialog(Mode mode, MenuItemsModel& model, Connection& db, QWidget* owner,
                    std::function<void(int)> selectRow);
     // Modify: the boxes take the selected row's fields.
     void ShowRow(const MenuItemRow& row);
@@ -37,7 +37,7 @@ private:
 
     Mode m_mode;
     MenuItemsModel& m_model;
-    Database& m_db;
+    Connection& m_db;
     QWidget* m_owner;
     std::function<void(int)> m_selectRow;
     QString m_rowUnit; // unit of the row being modified

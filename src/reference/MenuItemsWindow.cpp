@@ -6,7 +6,7 @@
 #include "reference/MenuItemEditing.h"
 #include "reference/MenuItemsModel.h"
 #include "storage/MenuStore.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +16,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-MenuItemsWindow::MenuItemsWindow(Database& db, QWidget* parent)
+MenuItemsWindow::MenuItemsWindow(Connection& db, QWidget* parent)
     : QDialog(parent), m_db(db), m_model(new MenuItemsModel(this)), m_list(new QTreeView(this)),
       m_popup(new QMenu(this))
 {
@@ -127,7 +127,7 @@ bool MenuItemsWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void OpenMenuItemsWindow(Database& db, QWidget* parent)
+void OpenMenuItemsWindow(Connection& db, QWidget* parent)
 {
     MenuItemsWindow window(db, parent);
     window.exec();

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class Database;
+class Connection;
 class MenuItemsModel;
 class QMenu;
 class QTreeView;
@@ -12,7 +12,7 @@ class QTreeView;
 class MenuItemsWindow : public QDialog {
     Q_OBJECT
 public:
-    MenuItemsWindow(Database& db, QWidget* parent);
+    MenuItemsWindow(Connection& db, QWidget* parent);
 
     MenuItemsModel& model() { return *m_model; }
     QTreeView* list() const { return m_list; }
@@ -28,11 +28,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Database& m_db;
+    Connection& m_db;
     MenuItemsModel* m_model;
     QTreeView* m_list;
     QMenu* m_popup;
 };
 
 // Opens 菜单设置 modally and returns once it has closed.
-void OpenMenuItemsWindow(Database& db, QWidget* parent);
+void OpenMenuItemsWindow(Connection& db, QWidget* parent);

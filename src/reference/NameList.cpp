@@ -1,6 +1,6 @@
 #include "reference/NameList.h"
 
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ const NameListDescription& DescribeNameList(NameListKind kind)
     return units;
 }
 
-NameList::NameList(NameListKind kind, Database& db)
+NameList::NameList(NameListKind kind, Connection& db)
     : m_kind(kind), m_description(DescribeNameList(kind)), m_store(db)
 {
 }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class Database;
+class Connection;
 
 // How one member of the family differs from the others.
 struct NameListDescription {
@@ -26,7 +26,7 @@ enum class DeleteOutcome { NothingChosen, Deleted, Failed };
 // compared exactly as typed.
 class NameList {
 public:
-    NameList(NameListKind kind, Database& db);
+    NameList(NameListKind kind, Connection& db);
 
     const NameListDescription& description() const { return m_description; }
 

@@ -5,7 +5,7 @@
 #include "common/LogCategories.h"
 #include "reference/UnitList.h"
 #include "storage/NameListStore.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,7 +22,7 @@ void tell(QWidget* parent, const QString& text)
 
 } // namespace
 
-NameListWindow::NameListWindow(NameListKind kind, Database& db, QWidget* parent)
+NameListWindow::NameListWindow(NameListKind kind, Connection& db, QWidget* parent)
     : QDialog(parent), m_list(kind, db)
 {
     const NameListDescription& description = m_list.description();
@@ -115,7 +115,7 @@ void NameListWindow::showEntries(const QStringList& names, const QString& text)
     m_box->setEditText(text);
 }
 
-void OpenNameListWindow(NameListKind kind, Database& db, QWidget* parent)
+void OpenNameListWindow(NameListKind kind, Connection& db, QWidget* parent)
 {
     NameListWindow window(kind, db, parent);
     window.exec();

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class Database;
+class Connection;
 class QComboBox;
 
 // One of the four name-list windows: an editable combo box mirroring the
@@ -13,7 +13,7 @@ class QComboBox;
 class NameListWindow : public QDialog {
     Q_OBJECT
 public:
-    NameListWindow(NameListKind kind, Database& db, QWidget* parent);
+    NameListWindow(NameListKind kind, Connection& db, QWidget* parent);
 
 private:
     void save();
@@ -26,4 +26,4 @@ private:
 };
 
 // Opens the window modally and returns once it has closed.
-void OpenNameListWindow(NameListKind kind, Database& db, QWidget* parent);
+void OpenNameListWindow(NameListKind kind, Connection& db, QWidget* parent);

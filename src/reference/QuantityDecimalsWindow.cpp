@@ -4,7 +4,7 @@
 #include "reference/QuantityDecimals.h"
 #include "scanning/ScanSettings.h"
 #include "storage/SettingsStore.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QuantityDecimalsWindow::QuantityDecimalsWindow(int current, Database& db, QWidget* parent)
+QuantityDecimalsWindow::QuantityDecimalsWindow(int current, Connection& db, QWidget* parent)
     : QDialog(parent), m_db(db)
 {
     setObjectName(QStringLiteral("设置"));
@@ -99,7 +99,7 @@ void QuantityDecimalsWindow::confirm()
     accept();
 }
 
-std::optional<int> AskQuantityDecimals(int current, Database& db, QWidget* parent)
+std::optional<int> AskQuantityDecimals(int current, Connection& db, QWidget* parent)
 {
     QuantityDecimalsWindow window(current, db, parent);
     window.exec();

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <optional>
 
-class Database;
+class Connection;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -14,7 +14,7 @@ class QLineEdit;
 class QuantityDecimalsWindow : public QDialog {
     Q_OBJECT
 public:
-    QuantityDecimalsWindow(int current, Database& db, QWidget* parent);
+    QuantityDecimalsWindow(int current, Connection& db, QWidget* parent);
 
     // The value confirmed and stored; nothing while the window was closed without one.
     std::optional<int> chosenDecimals() const { return m_chosen; }
@@ -22,7 +22,7 @@ public:
 private:
     void confirm();
 
-    Database& m_db;
+    Connection& m_db;
     QLineEdit* m_edit;
     QCheckBox* m_labels;
     QLineEdit* m_flags;
@@ -33,4 +33,4 @@ private:
 };
 
 // Opens the window modally; the new quantity decimals when the operator confirmed one.
-std::optional<int> AskQuantityDecimals(int current, Database& db, QWidget* parent);
+std::optional<int> AskQuantityDecimals(int current, Connection& db, QWidget* parent);

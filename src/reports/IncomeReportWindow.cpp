@@ -5,11 +5,11 @@
 #include "reports/ChartView.h"
 #include "reports/IncomeReports.h"
 #include "reports/PeriodPicker.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 #include <QMenuBar>
 
-IncomeReportWindow::IncomeReportWindow(Database& db, QWidget* parent)
+IncomeReportWindow::IncomeReportWindow(Connection& db, QWidget* parent)
     : ReportWindow(QStringLiteral("收入报表"), 4, 229, parent), m_store(db)
 {
     setObjectName(QStringLiteral("收入报表"));
@@ -71,7 +71,7 @@ void IncomeReportWindow::AskPeriod(PeriodKind kind)
     }, false);
 }
 
-void OpenIncomeReportWindow(Database& db, QWidget* parent)
+void OpenIncomeReportWindow(Connection& db, QWidget* parent)
 {
     IncomeReportWindow window(db, parent);
     window.exec();

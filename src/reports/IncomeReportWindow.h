@@ -5,7 +5,7 @@
 
 #include <QDate>
 
-class Database;
+class Connection;
 struct IncomeReport;
 enum class PeriodKind;
 
@@ -15,7 +15,7 @@ class IncomeReportWindow : public ReportWindow {
     Q_OBJECT
 public:
     // Opens on the current year's report.
-    IncomeReportWindow(Database& db, QWidget* parent);
+    IncomeReportWindow(Connection& db, QWidget* parent);
 
     bool ShowYearIncome(const QString& year);
     bool ShowQuarterIncome(const QString& year, const QString& quarter);
@@ -32,4 +32,4 @@ private:
 };
 
 // Opens the window modally over the order form.
-void OpenIncomeReportWindow(Database& db, QWidget* parent);
+void OpenIncomeReportWindow(Connection& db, QWidget* parent);

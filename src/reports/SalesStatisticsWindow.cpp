@@ -8,7 +8,7 @@
 #include "reports/PeriodPicker.h"
 #include "reports/SalesStatistics.h"
 #include "storage/MenuStore.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -29,7 +29,7 @@ QString settle(QString& remembered, const QString& period)
 
 } // namespace
 
-SalesStatisticsWindow::SalesStatisticsWindow(Database& db, QWidget* parent)
+SalesStatisticsWindow::SalesStatisticsWindow(Connection& db, QWidget* parent)
     : ReportWindow(QStringLiteral("销售统计"), 3, 305, parent), m_store(db), m_chooser(new QComboBox(this))
 {
     setObjectName(QStringLiteral("销售统计"));
@@ -138,7 +138,7 @@ void SalesStatisticsWindow::ChooseItem()
     }
 }
 
-void OpenSalesStatisticsWindow(Database& db, QWidget* parent)
+void OpenSalesStatisticsWindow(Connection& db, QWidget* parent)
 {
     SalesStatisticsWindow window(db, parent);
     window.exec();

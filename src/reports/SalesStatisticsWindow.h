@@ -3,7 +3,7 @@
 #include "reports/ReportWindow.h"
 #include "storage/ReportStore.h"
 
-class Database;
+class Connection;
 class QComboBox;
 struct SalesReport;
 enum class PeriodKind;
@@ -14,7 +14,7 @@ class SalesStatisticsWindow : public ReportWindow {
     Q_OBJECT
 public:
     // Opens on the current year's statistic over all items.
-    SalesStatisticsWindow(Database& db, QWidget* parent);
+    SalesStatisticsWindow(Connection& db, QWidget* parent);
 
     // An empty period repeats the remembered one of its kind.
     bool ShowYearSales(const QString& year);
@@ -36,4 +36,4 @@ private:
     QComboBox* m_chooser;
 };
 
-void OpenSalesStatisticsWindow(Database& db, QWidget* parent);
+void OpenSalesStatisticsWindow(Connection& db, QWidget* parent);

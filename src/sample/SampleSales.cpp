@@ -3,7 +3,7 @@
 #include "common/LogCategories.h"
 #include "common/Numbers.h"
 #include "storage/OrderStore.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
 #include <QDate>
 #include <random>
@@ -82,7 +82,7 @@ QString SampleSalesRefusal(const SampleSalesInputs& inputs)
     return {};
 }
 
-SampleSalesResult WriteSampleSales(Database& db, const SampleSalesInputs& inputs, quint32 seed,
+SampleSalesResult WriteSampleSales(Connection& db, const SampleSalesInputs& inputs, quint32 seed,
                                    const std::function<bool(int month)>& month)
 {
     if (!SampleSalesRefusal(inputs).isEmpty())

@@ -7,7 +7,7 @@
 #include <QVector>
 #include <functional>
 
-class Database;
+class Connection;
 
 // What a run of invented sales draws on, all read before the first order.
 struct SampleSalesInputs {
@@ -33,5 +33,5 @@ enum class SampleSalesResult { Stored, Cancelled, Failed };
 // all in one transaction: either the whole year is stored or nothing is.
 // `month` is told each month before it is filled and cancels the run by
 // returning false. The same seed makes the same orders.
-SampleSalesResult WriteSampleSales(Database& db, const SampleSalesInputs& inputs, quint32 seed,
+SampleSalesResult WriteSampleSales(Connection& db, const SampleSalesInputs& inputs, quint32 seed,
                                    const std::function<bool(int month)>& month);

@@ -2,9 +2,9 @@
 
 #include "common/Numbers.h"
 #include "storage/MenuStore.h"
-#include "storage/engine/Database.h"
+#include "storage/Connection.h"
 
-void MenuCatalogue::load(Database& db) { fill(MenuStore(db).LoadMenuItems()); }
+void MenuCatalogue::load(Connection& db) { fill(MenuStore(db).LoadMenuItems()); }
 
 void MenuCatalogue::fill(const QVector<MenuItem>& items)
 {

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
-class Database;
+class Connection;
 struct MenuItem;
 
 // The order form's in-memory copy of 菜单, five parallel lists in table order.
@@ -15,7 +15,7 @@ struct MenuCatalogue {
     QStringList letters;
     QStringList units;
 
-    void load(Database& db);
+    void load(Connection& db);
     // The lists of items already read from 菜单.
     void fill(const QVector<MenuItem>& items);
     // Index of the first entry with exactly this name, -1 when none.

@@ -60,6 +60,9 @@ public:
     };
     virtual DataStamp dataStamp() = 0;
 
+    // Where the data is, as the operator may be told: the file's path, or
+    // the server's database without any password.
+    virtual QString location() const = 0;
     virtual QString lastError() const = 0;
     // The kind of the last failure, None after a success: what the window
     // tells the operator (StorageFailureText) and whether a loop goes on.

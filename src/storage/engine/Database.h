@@ -49,6 +49,7 @@ public:
     void close();
     bool isOpen() const;
     QString path() const;
+    QString location() const override { return m_path; }
 
     bool execute(const QString& statement) override;
     // Runs several ';'-separated SQLite statements as they are (template script).

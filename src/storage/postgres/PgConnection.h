@@ -41,8 +41,7 @@ public:
     bool open(const QString& database, const PgTimeLimits& limits = {}, const QString& schema = {});
     void close();
     bool isOpen() const;
-    // The database as it may be shown: without any password.
-    QString displayName() const { return m_displayName; }
+    QString location() const override { return m_displayName; }
 
     // Runs PostgreSQL text as it is, several statements allowed (the schema).
     bool executeScript(const QString& sql);
