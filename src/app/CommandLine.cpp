@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include "printing/PrinterAddress.h"
+#include "storage/DatabaseChoice.h"
+#include "storage/postgres/PgConnectionText.h"
 
 CommandLine CommandLine::parse(const QStringList& arguments)
 {
@@ -34,6 +36,18 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             if (!PrinterAddress::parse(arguments.at(i + 1), &error))
                 return refuse(QStringLiteral("--printer ") + arguments.at(i + 1) + QStringLiteral(": ") + error);
             line.printer = arguments.at(++i).trimmed();
+            continue;
+        }
+        if (argument == u"--database") {
+            // Empty is allowed: it names the file, as the word sqlite does.
+            if (i + 1 == arguments.size() || arguments.at(i + 1).startsWith(u"--"))
+                return refuse(QStringLiteral("--database needs a database: --database NAME"));
+            const QString database = arguments.at(++i);
+            // Never repeated: it may hold the very password refused.
+            const QString fault = NamesTheFile(database) ? QString() : PgConnectionTextFault(database);
+            if (!fault.isEmpty())
+                return refuse(QStringLiteral("--database: ") + fault);
+            line.database = database;
             continue;
         }
         if (argument == u"--backup") {
@@ -71,6 +85,10 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     }
     if (line.action == Action::Backup && !line.restoreFrom.isEmpty())
         return refuse(QStringLiteral("--backup and --restore cannot be given together"));
+    if (line.database && (line.action == Action::Backup || line.action == Action::Restore))
+        return refuse(QStringLiteral("--backup and --restore work on the data folder's file: --database cannot be given with them"));
+    if (line.database && line.action == Action::CopyDatabase)
+        return refuse(QStringLiteral("--copy-database names both shops: --database cannot be given with it"));
     if (line.confirmed && line.action != Action::Restore)
         return refuse(QStringLiteral("--yes only goes with --restore FILE"));
     return line;
@@ -78,7 +96,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
 
 const char* CommandLine::usage()
 {
-    return "Usage: marovell [--data-dir DIR] [--printer ADDRESS] [--verbose]\n"
+    return "Usage: marovell [--data-dir DIR] [--database NAME] [--printer ADDRESS] [--verbose]\n"
            "       marovell [--data-dir DIR] --backup | --restore FILE [--yes]\n"
            "       marovell --copy-database FROM TO\n"
            "       marovell --help | --version\n"
@@ -86,6 +104,12 @@ const char* CommandLine::usage()
            "  --data-dir DIR  keep the database, settings file and pictures in DIR;\n"
            "                  without it: $XDG_DATA_HOME/marovell (~/.local/share/marovell),\n"
            "                  or the program's own folder when it already holds data\n"
+           "  --database NAME  use the shop's database NAME on a PostgreSQL server for this\n"
+           "                  run, in place of the entry 数据库 in 配置文件.ini: a URI\n"
+           "                  (postgresql://till@server/shop?sslmode=require), key=value text\n"
+           "                  or a service name of ~/.pg_service.conf; empty or sqlite for\n"
+           "                  the data folder's file. Passwords come from ~/.pgpass or the\n"
+           "                  service file, never from here\n"
            "  --printer ADDRESS  print receipts straight to this ESC/POS printer for this run,\n"
            "                  in place of the one in the print settings, for instance\n"
            "                  escpos+tcp://192.0.2.7:9100?dots=576&cut=partial&drawer=2,\n"

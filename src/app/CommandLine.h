@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // What the command line asks for. Every option is documented in usage() and
 // in the manual page (dist/marovell.1); keep the two in step.
@@ -11,6 +12,7 @@ struct CommandLine {
     QString dataDir; // Run: the folder given with --data-dir, empty for the default
     bool verbose = false; // Run: --verbose, debug and info messages of every subsystem shown
     QString printer; // Run: --printer, the direct printer's address for this run
+    std::optional<QString> database; // Run: --database, the shop's database for this run (see ChooseDatabase)
     QString copyFrom; // CopyDatabase: the shop copied, a data folder or a postgresql:// URI
     QString copyTo;   // CopyDatabase: the shop it goes into, likewise
     QString error;   // Refuse: what is wrong, in one line

@@ -82,9 +82,14 @@ int main(int argc, char** argv)
     AppPaths::setProgramDir(programDir);
     DirectPrinterSetting::overrideForThisRun(line.printer);
     const WarningLog warningLog(AppPaths::logPath());
-    auto program = Program::Start(programDir);
+    // No database settings window to offer yet: the question after a failed
+    // start on a server offers 重试 and 退出.
+    auto program = Program::Start(programDir, line.database, EditDatabaseSettings());
     if (!program)
         return 1;
+    // The file's path, or the server's database without any password.
+    std::printf("marovell: database %s\n", qUtf8Printable(program->database().location()));
+    std::fflush(stdout);
     OrderForm& form = program->form();
     // Receipts go to the printer chosen in 打印设置 (or by --printer) at each print.
     const SettingsStore printSettings(program->database());

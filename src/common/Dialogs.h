@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -19,6 +20,11 @@ public:
     // `defaultButton` is the answer Enter gives: Ok, or Yes or No of a question.
     virtual DialogAnswer message(QWidget* parent, const QString& title, const QString& text,
                                  DialogIcon icon, DialogButtons buttons, DialogAnswer defaultButton) = 0;
+    // A question answered by one of the buttons named in `choices`, left to
+    // right: the index of the one chosen, or -1 when the box was closed
+    // without one. Enter gives `defaultChoice`.
+    virtual int choose(QWidget* parent, const QString& title, const QString& text, DialogIcon icon,
+                       const QStringList& choices, int defaultChoice) = 0;
     // A message that does not wait: shown without taking the keyboard, so keys
     // typed on (a scanner's next label) still reach the box they were meant
     // for. It closes with its button, or when the next notice replaces it.

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,6 +99,21 @@ public:
         if (buttons == DialogButtons::YesNo)
             return answer == QMessageBox::Yes ? DialogAnswer::Yes : DialogAnswer::No;
         return DialogAnswer::Ok;
+    }
+
+    int choose(QWidget* parent, const QString& title, const QString& text, DialogIcon icon,
+               const QStringList& choices, int defaultChoice) override
+    {
+        QMessageBox box(parent);
+        dress(box, title, text, icon);
+        QList<QAbstractButton*> buttons;
+        for (const QString& choice : choices)
+            buttons << box.addButton(choice, QMessageBox::AcceptRole);
+        if (defaultChoice >= 0 && defaultChoice < buttons.size())
+            box.setDefaultButton(qobject_cast<QPushButton*>(buttons[defaultChoice]));
+        keepTitleWhole(box);
+        box.exec();
+        return static_cast<int>(buttons.indexOf(box.clickedButton()));
     }
 
     void notice(QWidget* parent, const QString& title, const QString& text, DialogIcon icon) override

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 TEST(CommandLine, ArgumentsAndWhatTheyAskFor)
 {
@@ -48,9 +49,42 @@ TEST(CommandLine, ArgumentsAndWhatTheyAskFor)
     EXPECT_EQ(copy.copyTo, "postgresql://till@server/shop?sslmode=require");
 }
 
+TEST(CommandLine, DatabaseForThisRunNeverRepeatsAPassword)
+{
+    const struct {
+        QStringList arguments;
+        std::optional<const char*> database;
+        const char* error;
+    } cases[] = {
+        {{"--database", "postgresql://till@srv/shop?sslmode=require"}, "postgresql://till@srv/shop?sslmode=require", ""},
+        {{"--database", "counter", "--data-dir", "/srv/till2"}, "counter", ""},
+        {{"--database", ""}, "", ""},
+        {{"--database", "sqlite"}, "sqlite", ""},
+        {{}, std::nullopt, ""},
+        {{"--database"}, std::nullopt, "--database needs a database: --database NAME"},
+        {{"--database", "--verbose"}, std::nullopt, "--database needs a database: --database NAME"},
+        {{"--database", "postgresql://till:s3cret@srv/shop"}, std::nullopt,
+         "--database: 数据库连接中不能写密码。请把密码写入 libpq 的密码文件（~/.pgpass）或服务文件。"},
+        {{"--database", "shop", "--backup"}, "shop",
+         "--backup and --restore work on the data folder's file: --database cannot be given with them"},
+        {{"--restore", "b.zst", "--database", "shop"}, "shop",
+         "--backup and --restore work on the data folder's file: --database cannot be given with them"},
+        {{"--copy-database", "/srv/shop", "shop", "--database", "shop"}, "shop",
+         "--copy-database names both shops: --database cannot be given with it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CommandLine line = CommandLine::parse(c.arguments);
+        EXPECT_EQ(line.error, QString::fromUtf8(c.error));
+        EXPECT_EQ(line.action, *c.error ? CommandLine::Action::Refuse : CommandLine::Action::Run);
+        EXPECT_EQ(line.database.value_or(QStringLiteral("(none)")),
+                  c.database ? QString::fromUtf8(*c.database) : QStringLiteral("(none)"));
+    }
+}
+
 TEST(CommandLine, UsageNamesEveryOption)
 {
     const QString usage = QString::fromUtf8(CommandLine::usage());
-    for (const char* option : {"--data-dir DIR", "--printer ADDRESS", "--copy-database FROM TO", "--verbose", "--help", "--version"})
+    for (const char* option : {"--data-dir DIR", "--database NAME", "--printer ADDRESS", "--copy-database FROM TO", "--verbose", "--help", "--version"})
         EXPECT_TRUE(usage.contains(QString::fromUtf8(option))) << option;
 }

@@ -4,7 +4,7 @@ QStringList ScriptedDialogs::messages() const
 {
     QStringList texts;
     for (const Shown& s : m_shown)
-        if (s.kind == QLatin1String("message") || s.kind == QLatin1String("notice"))
+        if (s.kind == QLatin1String("message") || s.kind == QLatin1String("choice") || s.kind == QLatin1String("notice"))
             texts << s.text;
     return texts;
 }
@@ -20,6 +20,17 @@ DialogAnswer ScriptedDialogs::message(QWidget*, const QString& title, const QStr
     const DialogAnswer answer = m_answers.front();
     m_answers.pop_front();
     return answer;
+}
+
+int ScriptedDialogs::choose(QWidget*, const QString& title, const QString& text, DialogIcon icon,
+                            const QStringList& choices, int)
+{
+    m_shown.push_back({QStringLiteral("choice"), title, text, icon, DialogButtons::Ok, DialogAnswer::Ok, choices});
+    if (m_choices.empty())
+        return -1;
+    const QString button = m_choices.front();
+    m_choices.pop_front();
+    return static_cast<int>(choices.indexOf(button));
 }
 
 void ScriptedDialogs::notice(QWidget*, const QString& title, const QString& text, DialogIcon icon)

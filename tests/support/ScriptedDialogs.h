@@ -12,12 +12,13 @@
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "message", "notice", "prompt", "open", "save", "folder"
+        QString kind; // "message", "choice", "notice", "prompt", "open", "save", "folder"
         QString title;
         QString text;
         DialogIcon icon = DialogIcon::None;
         DialogButtons buttons = DialogButtons::Ok;
         DialogAnswer defaultButton = DialogAnswer::Ok;
+        QStringList choices = {}; // a choice's buttons
     };
 
     ScriptedDialogs() { Dialogs::install(this); }
@@ -26,6 +27,9 @@ public:
     // Answers to questions (Yes/No); an unscripted question answers No.
     void answerYes() { m_answers.push_back(DialogAnswer::Yes); }
     void answerNo() { m_answers.push_back(DialogAnswer::No); }
+    // Answers to choices, by the button's text; an unscripted choice, or a
+    // button it does not offer, closes the box (-1).
+    void answerChoice(const QString& button) { m_choices.push_back(button); }
     // Prompt answers; nullopt cancels. An unscripted prompt is cancelled.
     void answerPrompt(const std::optional<QString>& text)
     {
@@ -35,13 +39,15 @@ public:
     void answerFile(const QString& path) { m_files.push_back(path); }
 
     const QVector<Shown>& shown() const { return m_shown; }
-    // Texts of the message boxes, notices and questions shown, in order.
+    // Texts of the message boxes, notices, questions and choices shown, in order.
     QStringList messages() const;
     const Shown& last() const { return m_shown.back(); }
     void clear() { m_shown.clear(); }
 
     DialogAnswer message(QWidget*, const QString& title, const QString& text, DialogIcon icon,
                          DialogButtons buttons, DialogAnswer defaultButton) override;
+    int choose(QWidget*, const QString& title, const QString& text, DialogIcon icon, const QStringList& choices,
+               int defaultChoice) override;
     void notice(QWidget*, const QString& title, const QString& text, DialogIcon icon) override;
     std::optional<QString> prompt(QWidget*, const QString& title, const QString& label,
                                   const QString& initial, bool numeric,
@@ -59,6 +65,7 @@ private:
 
     QVector<Shown> m_shown;
     std::deque<DialogAnswer> m_answers;
+    std::deque<QString> m_choices;
     std::deque<std::pair<bool, QString>> m_prompts; // answered, text
     std::deque<QString> m_files;
 };

@@ -2,6 +2,7 @@
 
 #include "storage/CompensatedSum.h"
 #include "common/LogCategories.h"
+#include "storage/postgres/PgConnectionText.h"
 #include "storage/postgres/PgDialect.h"
 
 #include <libpq-fe.h>
@@ -13,15 +14,6 @@ namespace {
 
 // Type numbers of pg_type that read as numbers.
 constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
-
-// A name of the user's service file is given alone; a URI or key=value text as it is.
-QString connectionText(const QString& database)
-{
-    const QString d = database.trimmed();
-    if (d.contains(QLatin1String("://")) || d.contains(u'='))
-        return d;
-    return QStringLiteral("service=") + d;
-}
 
 // The declared type our column rules read, from the server's description of a column.
 QString declaredType(const QString& typeName, const QString& formatted)
@@ -85,7 +77,7 @@ PgConnection::~PgConnection() { close(); }
 bool PgConnection::open(const QString& database, const PgTimeLimits& limits, const QString& schema)
 {
     close();
-    const QByteArray target = connectionText(database).toUtf8();
+    const QByteArray target = PgConnectionText(database).toUtf8();
     const QByteArray timeout = QByteArray::number(std::max(1, limits.connect));
     QByteArray options = "-c statement_timeout=" + QByteArray::number(std::max(1, limits.statement) * 1000)
         + " -c lock_timeout=" + QByteArray::number(std::max(1, limits.statement) * 1000);
