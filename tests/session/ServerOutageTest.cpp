@@ -57,11 +57,11 @@ private:
     QString m_uri;
 };
 
-// A server stopped in the middle of a settle loop and started again about a
-// second later: every F12 that could not store its order says the server
-// cannot be reached and keeps the order on the form; pressed again once the
-// server is back it stores the order. No order is lost, none is stored
-// twice, and the day's numbers have no gap.
+// A server stopped while the till is idle, then in the middle of a settle
+// loop, and started again: every F12 that could not store its order says
+// the server cannot be reached and keeps the order on the form; pressed
+// again once the server is back it stores the order. No order is lost, none
+// is stored twice, and the day's numbers have no gap.
 TEST(ServerOutage, SettlesAcrossAServerStopLoseNothingAndStoreNothingTwice)
 {
     PrivateServer server;
@@ -86,6 +86,25 @@ TEST(ServerOutage, SettlesAcrossAServerStopLoseNothingAndStoreNothingTwice)
     draft.setCatalogue(&catalogue);
     session.StartFirstOrder();
 
+    const QString unreachable = QStringLiteral("无法连接数据库服务器，订单仍保留在界面上，请检查网络或服务器后重新结算。");
+    // The server stops while the till waits for the next F12: the till
+    // learns it only from that F12.
+    ASSERT_TRUE(draft.AddLine(QStringLiteral("王老吉"), QStringLiteral("1")));
+    draft.setField(OrderField::Note, QStringLiteral("停机前"));
+    ASSERT_TRUE(server.halt());
+    for (int press = 0; press < 2; ++press) {
+        session.SettleOrder();
+        EXPECT_EQ(dialogs.messages().join(u'|'), unreachable);
+        EXPECT_EQ(draft.lines().lineCount(), 1);
+        dialogs.clear();
+    }
+    ASSERT_TRUE(server.resume());
+    session.SettleOrder();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(draft.lines().lineCount(), 0);
+    EXPECT_EQ(firstField(db, QStringLiteral("select count(*) from 存单 where 备注 = '停机前'")), QStringLiteral("1"));
+
+    // Then stopped in the middle of a settle loop.
     // At least this many, and more until the outage is over.
     constexpr int kOrders = 20;
     std::atomic<int> settled{0};
@@ -134,12 +153,14 @@ TEST(ServerOutage, SettlesAcrossAServerStopLoseNothingAndStoreNothingTwice)
     const QStringList told = dialogs.messages();
     EXPECT_EQ(told.size(), failedSettles);
     for (const QString& text : told)
-        EXPECT_EQ(text, QStringLiteral("无法连接数据库服务器，订单仍保留在界面上，请检查网络或服务器后重新结算。"));
-    EXPECT_EQ(firstField(db, QStringLiteral("select count(*) from 存单")), QString::number(orders));
-    EXPECT_EQ(firstField(db, QStringLiteral("select count(distinct 备注) from 存单")), QString::number(orders));
-    EXPECT_EQ(firstField(db, QStringLiteral("select count(distinct 编号) from 存单")), QString::number(orders));
-    EXPECT_EQ(firstField(db, QStringLiteral("select max(编号) from 存单")), QString::number(orders));
-    EXPECT_EQ(firstField(db, QStringLiteral("select count(*) from 存单详单")), QString::number(orders));
+        EXPECT_EQ(text, unreachable);
+    // Every order once, the one settled before the loop included.
+    const QString all = QString::number(orders + 1);
+    EXPECT_EQ(firstField(db, QStringLiteral("select count(*) from 存单")), all);
+    EXPECT_EQ(firstField(db, QStringLiteral("select count(distinct 备注) from 存单")), all);
+    EXPECT_EQ(firstField(db, QStringLiteral("select count(distinct 编号) from 存单")), all);
+    EXPECT_EQ(firstField(db, QStringLiteral("select max(编号) from 存单")), all);
+    EXPECT_EQ(firstField(db, QStringLiteral("select count(*) from 存单详单")), all);
 }
 
 } // namespace

@@ -189,7 +189,7 @@ bool PgConnection::run(const QString& statement, bool query)
         return fail(QStringLiteral("数据库未打开"));
     // A connection lost outside a transaction is made again, so the next
     // statement after the server came back simply works.
-    if (PQstatus(m_conn) == CONNECTION_BAD && !m_transactionOpen && !reconnect())
+    if (!m_transactionOpen && connectionLost() && !reconnect())
         return false;
     const JetTranslation t = translateJet(statement, &m_columnsOf);
     switch (t.kind) {
@@ -214,7 +214,10 @@ bool PgConnection::run(const QString& statement, bool query)
     return runTranslated(t, statement, query) && (!t.changesSchema || loadColumns());
 }
 
-bool PgConnection::connectionLost() const { return m_conn && PQstatus(m_conn) == CONNECTION_BAD; }
+bool PgConnection::connectionLost() const
+{
+    return m_conn && (PQstatus(m_conn) == CONNECTION_BAD || m_failure == StorageFailure::Unreachable);
+}
 
 bool PgConnection::reconnect()
 {
@@ -497,7 +500,7 @@ bool PgConnection::transactionLost() const
     if (!m_transactionOpen || !m_conn)
         return false;
     const PGTransactionStatusType status = PQtransactionStatus(m_conn);
-    return status == PQTRANS_INERROR || status == PQTRANS_UNKNOWN || PQstatus(m_conn) == CONNECTION_BAD;
+    return status == PQTRANS_INERROR || status == PQTRANS_UNKNOWN || connectionLost();
 }
 
 bool PgConnection::savepoint(const QString& name) { return simple(QStringLiteral("savepoint ") + name); }
@@ -590,7 +593,10 @@ bool PgConnection::failFromServer(pg_result* result)
     const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn)).trimmed();
     const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
     StorageFailure failure = StorageFailure::Other;
-    if (PQstatus(m_conn) == CONNECTION_BAD || state.startsWith("08") || state.startsWith("57P"))
+    // Every answer of the server carries its SQLSTATE; an error without one
+    // is libpq's own: the connection broke (libpq may still call it good
+    // when sending found the server gone).
+    if (PQstatus(m_conn) == CONNECTION_BAD || state.isEmpty() || state.startsWith("08") || state.startsWith("57P"))
         failure = StorageFailure::Unreachable;
     else if (state == "57014" || state == "55P03" || state == "40001" || state == "40P01")
         failure = StorageFailure::Busy;
