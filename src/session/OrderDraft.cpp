@@ -5,6 +5,8 @@
 #include "common/TextLimit.h"
 #include "receipt/ReceiptContent.h"
 
+#include <QUuid>
+
 #include <cmath>
 
 namespace {
@@ -51,7 +53,8 @@ private:
     OrderDraft& m_draft;
 };
 
-OrderDraft::OrderDraft(QObject* parent) : QObject(parent)
+OrderDraft::OrderDraft(QObject* parent)
+    : QObject(parent), m_settleKey(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     const auto linesChanged = [this] {
         ChangeScope scope(*this);
@@ -294,6 +297,7 @@ void OrderDraft::Clear(int nextNumber)
     ChangeScope scope(*this);
     m_proposedNumber = QString::number(nextNumber);
     write(OrderField::Number, m_proposedNumber);
+    m_settleKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_modifyId = 0;
     m_awaitingReceiptId = 0;
     m_storedTime.reset();
@@ -342,6 +346,7 @@ OrderRecord OrderDraft::orderToStore(const QDateTime& now) const
     if (!m_timeTyped)
         o.time = StoredTimeText(m_storedTime.value_or(now));
     o.numberProposed = o.number.trimmed() == m_proposedNumber;
+    o.settleKey = m_settleKey;
     return o;
 }
 

@@ -97,7 +97,8 @@ public:
     bool timeFollowsClock() const { return m_modifyId == 0 && m_awaitingReceiptId == 0; }
 
     // The empty form: the next number, no lines, no amounts, no customer or
-    // note, a new order. Receipt header, shop, discount, payment and table stay.
+    // note, a new order with a settle key of its own. Receipt header, shop,
+    // discount, payment and table stay.
     void Clear(int nextNumber);
     // Shows the day's next number in place of the one shown; a number typed
     // over it is the operator's own and is stored as typed.
@@ -135,6 +136,7 @@ private:
     qint64 m_awaitingReceiptId = 0;
     bool m_timeTyped = false;
     QString m_proposedNumber; // the number the form proposed last
+    QString m_settleKey;      // this order's own, until the form is cleared
     std::optional<QDateTime> m_storedTime;
     int m_scopeDepth = 0;
     bool m_dirty = false;

@@ -12,6 +12,17 @@
 
 #include <QPointer>
 
+namespace {
+
+// A settle the server never answered: the order stays on the form, and the
+// same F12 stores it once when the server is back.
+QString unreachableText()
+{
+    return QStringLiteral("无法连接数据库服务器，订单仍保留在界面上，请检查网络或服务器后重新结算。");
+}
+
+} // namespace
+
 OrderSession::OrderSession(Connection& db, ReceiptPrinter& printer, QObject* parent)
     : QObject(parent), m_db(db), m_printer(&printer), m_today(Clock::current().now().date())
 {
@@ -106,7 +117,10 @@ void OrderSession::SettleNewOrder()
 {
     const std::optional<qint64> id = OrderStore(m_db).InsertOrder(m_draft.orderToStore(Clock::current().now()));
     if (!id) {
-        tell(QStringLiteral("订单保存失败，点单数据仍保留在界面上，请检查后重新结算。"), DialogIcon::Critical);
+        tell(m_db.lastFailure() == StorageFailure::Unreachable
+                 ? unreachableText()
+                 : QStringLiteral("订单保存失败，点单数据仍保留在界面上，请检查后重新结算。"),
+             DialogIcon::Critical);
         return;
     }
     m_draft.MarkStoredAwaitingReceipt(*id);
@@ -172,7 +186,10 @@ bool OrderSession::StoredChange(OrderStore::ChangeOutcome outcome)
     case OrderStore::ChangeOutcome::Failed:
         break;
     }
-    tell(QStringLiteral("订单修改失败，原订单未改变，请检查后重试。"), DialogIcon::Critical);
+    // Without the server's answer the change may or may not have been stored.
+    tell(m_db.lastFailure() == StorageFailure::Unreachable ? unreachableText()
+                                                           : QStringLiteral("订单修改失败，原订单未改变，请检查后重试。"),
+         DialogIcon::Critical);
     return false;
 }
 

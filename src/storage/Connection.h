@@ -105,6 +105,22 @@ public:
         Q_UNUSED(key);
         return true;
     }
+    // Inside the settle's transaction, after the order's insert: ties the
+    // order's settle key (made once per order on the form) to `orderId`. A
+    // settle sent again after its answer was lost carries the same key: when
+    // an order stored earlier holds it, *storedId is that order's ID and the
+    // caller undoes its own insert; else 0. By default (a file, whose commit
+    // never loses its answer) every key is new.
+    virtual bool claimSettleKey(const QString& key, qint64 orderId, qint64* storedId)
+    {
+        Q_UNUSED(key);
+        Q_UNUSED(orderId);
+        *storedId = 0;
+        return true;
+    }
+    // The till this connection serves when several share the database, to
+    // keep apart what belongs to one till; empty when one till owns it.
+    virtual QString till() const { return {}; }
 };
 
 // RAII transaction: rolls back unless committed.

@@ -44,5 +44,9 @@ struct OrderRecord {
     // a database several tills share may give the order another (see
     // Connection::takeOrderNumber).
     bool numberProposed = false;
+    // Made once for an order on the form and sent with every settle of it:
+    // a settle sent again after its answer was lost stores nothing twice.
+    // Empty for orders that were never on a form.
+    QString settleKey;
     QVector<OrderLine> lines;
 };

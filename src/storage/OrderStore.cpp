@@ -17,10 +17,12 @@ QString numberField(const QString& text) { return numberToText(textToNumber(text
 // The number goes into the statement unquoted: only its integer value may.
 QString orderNumberField(const QString& text) { return QString::number(textToInt(text.trimmed())); }
 
-const QString& awaitingReceiptKey()
+// On a database several tills share, each till marks its own order: a
+// till must neither offer nor clear another's receipt.
+QString awaitingReceiptKey(const Connection& db)
 {
-    static const QString key = QStringLiteral("待打印存单");
-    return key;
+    const QString till = db.till();
+    return till.isEmpty() ? QStringLiteral("待打印存单") : QStringLiteral("待打印存单#") + till;
 }
 
 QString settledField(const OrderRecord& o)
@@ -68,6 +70,14 @@ std::optional<qint64> OrderStore::InsertOrder(const OrderRecord& order)
         return std::nullopt;
     // The new order's ID is the one its own insert produced.
     const qint64 id = m_db.lastInsertId();
+    if (!o.settleKey.isEmpty()) {
+        // The same settle sent again: the order it stored is the answer.
+        qint64 stored = 0;
+        if (!m_db.claimSettleKey(o.settleKey, id, &stored))
+            return std::nullopt;
+        if (stored != 0)
+            return stored;
+    }
     if (!InsertLines(id, o, o.time) || !MarkAwaitingReceipt(id))
         return std::nullopt;
     if (!o.telephone.isEmpty()) {
@@ -208,17 +218,17 @@ QVector<OrderLine> OrderStore::ReadOrderLines(qint64 id, const QString& dateText
 
 qint64 OrderStore::AwaitingReceipt()
 {
-    return SettingsStore(m_db).ReadSetting(awaitingReceiptKey()).toLongLong();
+    return SettingsStore(m_db).ReadSetting(awaitingReceiptKey(m_db)).toLongLong();
 }
 
-void OrderStore::ClearAwaitingReceipt() { SettingsStore(m_db).WriteSetting(awaitingReceiptKey(), QString()); }
+void OrderStore::ClearAwaitingReceipt() { SettingsStore(m_db).WriteSetting(awaitingReceiptKey(m_db), QString()); }
 
 bool OrderStore::MarkAwaitingReceipt(qint64 id)
 {
     SettingsStore settings(m_db);
+    const QString key = awaitingReceiptKey(m_db);
     const QString value = QString::number(id);
-    return settings.SettingExists(awaitingReceiptKey()) ? settings.UpdateSetting(awaitingReceiptKey(), value)
-                                                        : settings.InsertSetting(awaitingReceiptKey(), value);
+    return settings.SettingExists(key) ? settings.UpdateSetting(key, value) : settings.InsertSetting(key, value);
 }
 
 bool OrderStore::InsertLines(qint64 id, const OrderRecord& o, const QString& time)

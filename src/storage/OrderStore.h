@@ -20,7 +20,8 @@ public:
     // Inserts the order, its lines and its customer together; the new ID, or
     // nothing (and nothing stored) when a statement failed. The number is
     // the one the database gives (Connection::takeOrderNumber): ReadOrder
-    // tells it.
+    // tells it. An order whose settle key an earlier settle stored is not
+    // stored again: that order's ID is the answer.
     std::optional<qint64> InsertOrder(const OrderRecord& order);
     // An invented order of the sample data: header and lines, inside the
     // caller's transaction, without its customer. Its new ID, or nothing

@@ -20,6 +20,9 @@ QString StorageFailureText(StorageFailure failure, const QString& path)
         return QStringLiteral("该文件不是本程序的数据库：") + path;
     case StorageFailure::IoError:
         return QStringLiteral("数据库文件读写出错：") + path + QStringLiteral("，请检查磁盘后再试。");
+    case StorageFailure::Unreachable:
+        return QStringLiteral("无法连接数据库服务器") + (path.isEmpty() ? QString() : QStringLiteral("：") + path)
+            + QStringLiteral("，请检查网络或服务器后再试。");
     case StorageFailure::None:
     case StorageFailure::Other:
         break;

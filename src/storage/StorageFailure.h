@@ -4,8 +4,9 @@
 
 // What went wrong with the database, as far as the operator must know:
 // the file's state (held by another program, full disk, read-only, damaged,
-// not ours, unreadable), or Other for a statement refused for its own content.
-enum class StorageFailure { None, Busy, Full, ReadOnly, Corrupt, NotADatabase, IoError, Other };
+// not ours, unreadable), the database server out of reach (connection lost,
+// refused or timed out), or Other for a statement refused for its own content.
+enum class StorageFailure { None, Busy, Full, ReadOnly, Corrupt, NotADatabase, IoError, Unreachable, Other };
 
 // A failure of the file rather than of one statement: a loop writing many
 // rows stops on it, where a row refused for its content is only skipped.

@@ -2,6 +2,7 @@
 
 #include "storage/CompensatedSum.h"
 #include "common/LogCategories.h"
+#include "common/TillIdentity.h"
 #include "storage/postgres/PgConnectionText.h"
 #include "storage/postgres/PgDialect.h"
 
@@ -83,9 +84,13 @@ bool PgConnection::open(const QString& database, const PgTimeLimits& limits, con
         + " -c lock_timeout=" + QByteArray::number(std::max(1, limits.statement) * 1000);
     if (!schema.isEmpty())
         options += " -c search_path=" + schema.toUtf8();
-    const char* keys[] = {"dbname", "connect_timeout", "application_name", "client_encoding", "options", nullptr};
+    // A server that stops answering over the network is given up after the
+    // statement's limit, not after the system's many minutes.
+    const QByteArray silence = QByteArray::number((std::max(1, limits.connect) + std::max(1, limits.statement)) * 1000);
+    const char* keys[] = {"dbname", "connect_timeout", "application_name", "client_encoding", "options",
+                          "tcp_user_timeout", nullptr};
     const char* values[] = {target.constData(), timeout.constData(), "marovell", "UTF8", options.constData(),
-                            nullptr};
+                            silence.constData(), nullptr};
     m_conn = PQconnectdbParams(keys, values, 1);
     if (!m_conn)
         return fail(QStringLiteral("无法连接数据库服务器：内存不足"), StorageFailure::IoError);
@@ -93,7 +98,7 @@ bool PgConnection::open(const QString& database, const PgTimeLimits& limits, con
         const QString why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
         PQfinish(m_conn);
         m_conn = nullptr;
-        return fail(QStringLiteral("无法连接数据库服务器：") + why, StorageFailure::IoError);
+        return fail(QStringLiteral("无法连接数据库服务器：") + why, StorageFailure::Unreachable);
     }
     m_displayName = QString::fromUtf8(PQuser(m_conn)) + u'@' + QString::fromUtf8(PQhost(m_conn)) + u':'
         + QString::fromUtf8(PQport(m_conn)) + u'/' + QString::fromUtf8(PQdb(m_conn));
@@ -176,12 +181,8 @@ bool PgConnection::run(const QString& statement, bool query)
         return fail(QStringLiteral("数据库未打开"));
     // A connection lost outside a transaction is made again, so the next
     // statement after the server came back simply works.
-    if (PQstatus(m_conn) == CONNECTION_BAD && !m_transactionOpen) {
-        PQreset(m_conn);
-        if (PQstatus(m_conn) != CONNECTION_OK)
-            return fail(QStringLiteral("无法连接数据库服务器：") + QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(),
-                        StorageFailure::IoError);
-    }
+    if (!m_transactionOpen && connectionLost() && !reconnect())
+        return false;
     const JetTranslation t = translateJet(statement, &m_columnsOf);
     switch (t.kind) {
     case JetTranslation::Kind::Refused:
@@ -193,7 +194,33 @@ bool PgConnection::run(const QString& statement, bool query)
     case JetTranslation::Kind::Sql:
         break;
     }
+    if (runTranslated(t, statement, query))
+        return !t.changesSchema || loadColumns();
+    // A server restarted since the last statement is only noticed by the
+    // next one: a read, or the begin of a transaction, has changed nothing
+    // and is sent once more on a new connection. A write is never sent
+    // twice, as it may have been done before the answer was lost.
+    const bool harmless = query || statement.compare(QLatin1String("begin"), Qt::CaseInsensitive) == 0;
+    if (!harmless || m_transactionOpen || !connectionLost() || !reconnect())
+        return false;
     return runTranslated(t, statement, query) && (!t.changesSchema || loadColumns());
+}
+
+bool PgConnection::connectionLost() const
+{
+    return m_conn && (PQstatus(m_conn) == CONNECTION_BAD || m_failure == StorageFailure::Unreachable);
+}
+
+bool PgConnection::reconnect()
+{
+    closeQuery();
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        return fail(QStringLiteral("无法连接数据库服务器：") + QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(),
+                    StorageFailure::Unreachable);
+    // The session's settings came with the connection's options; the
+    // client's own are set again.
+    return simple(QStringLiteral("set client_min_messages = warning"));
 }
 
 bool PgConnection::runTranslated(const JetTranslation& t, const QString& jetStatement, bool query)
@@ -465,7 +492,7 @@ bool PgConnection::transactionLost() const
     if (!m_transactionOpen || !m_conn)
         return false;
     const PGTransactionStatusType status = PQtransactionStatus(m_conn);
-    return status == PQTRANS_INERROR || status == PQTRANS_UNKNOWN || PQstatus(m_conn) == CONNECTION_BAD;
+    return status == PQTRANS_INERROR || status == PQTRANS_UNKNOWN || connectionLost();
 }
 
 bool PgConnection::savepoint(const QString& name) { return simple(QStringLiteral("savepoint ") + name); }
@@ -515,6 +542,35 @@ bool PgConnection::lockUntilCommit(const QString& key)
     return true;
 }
 
+bool PgConnection::claimSettleKey(const QString& key, qint64 orderId, qint64* storedId)
+{
+    // The key is tied to this order unless an order stored earlier holds it;
+    // a key whose order was deleted since is taken over. A second till
+    // settling the same key waits here until the first one's transaction ends.
+    if (!runNative(QStringLiteral("insert into 存单标识 as k (标识, 存单ID) values ($1, $2::bigint)"
+                                  " on conflict (标识) do update set 存单ID = excluded.存单ID"
+                                  " where not exists (select 1 from 存单 where id = k.存单ID) returning 存单ID"),
+                   {key, QString::number(orderId)}))
+        return false;
+    const bool claimed = !atEnd();
+    closeQuery();
+    *storedId = 0;
+    if (claimed)
+        return true;
+    if (!runNative(QStringLiteral("select 存单ID from 存单标识 where 标识 = $1"), {key}))
+        return false;
+    *storedId = text(0).toLongLong();
+    closeQuery();
+    return true;
+}
+
+QString PgConnection::till() const
+{
+    if (m_till.isEmpty())
+        m_till = TillIdentity();
+    return m_till;
+}
+
 bool PgConnection::fail(const QString& message, StorageFailure failure)
 {
     m_error = message;
@@ -529,15 +585,18 @@ bool PgConnection::failFromServer(pg_result* result)
     const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn)).trimmed();
     const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
     StorageFailure failure = StorageFailure::Other;
-    if (PQstatus(m_conn) == CONNECTION_BAD || state.startsWith("08") || state.startsWith("57P"))
-        failure = StorageFailure::IoError;
+    // Every answer of the server carries its SQLSTATE; an error without one
+    // is libpq's own: the connection broke (libpq may still call it good
+    // when sending found the server gone).
+    if (PQstatus(m_conn) == CONNECTION_BAD || state.isEmpty() || state.startsWith("08") || state.startsWith("57P"))
+        failure = StorageFailure::Unreachable;
     else if (state == "57014" || state == "55P03" || state == "40001" || state == "40P01")
         failure = StorageFailure::Busy;
     else if (state == "53100")
         failure = StorageFailure::Full;
     else if (state == "25006")
         failure = StorageFailure::ReadOnly;
-    return fail(failure == StorageFailure::IoError ? QStringLiteral("无法连接数据库服务器：") + message : message,
+    return fail(failure == StorageFailure::Unreachable ? QStringLiteral("无法连接数据库服务器：") + message : message,
                 failure);
 }
 

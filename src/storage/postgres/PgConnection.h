@@ -89,6 +89,10 @@ public:
 
     bool takeOrderNumber(const QDate& day, int formNumber, bool proposed, int* taken) override;
     bool lockUntilCommit(const QString& key) override;
+    bool claimSettleKey(const QString& key, qint64 orderId, qint64* storedId) override;
+    // The program folder's till identity (TillIdentity.h) unless one was set.
+    QString till() const override;
+    void setTill(const QString& till) { m_till = till; }
 
     // The server's connection, for what has no Jet statement (the settle's
     // counters). Null when closed.
@@ -118,6 +122,9 @@ private:
     int columnIndex(const QString& column) const;
     const JetField* field(int index) const;
     bool simple(const QString& sql);
+    // A connection the server dropped is made again, within the connect limit.
+    bool reconnect();
+    bool connectionLost() const;
     bool fail(const QString& message, StorageFailure failure = StorageFailure::Other);
     bool failFromServer(pg_result* result);
     void succeed();
@@ -138,4 +145,5 @@ private:
     IdTally m_idTally;
     QString m_error;
     StorageFailure m_failure = StorageFailure::None;
+    mutable QString m_till;
 };

@@ -92,6 +92,13 @@ create table marovell_schema (version integer not null);
 insert into marovell_schema values (0);
 )sql";
 
+// Tables only a shared server needs, made in shops created before them too:
+// the keys of settled orders, by which a settle sent again after its answer
+// was lost finds the order it stored (PgConnection::claimSettleKey).
+const char* serverTables = R"sql(
+create table if not exists 存单标识 (标识 text collate "C" primary key, 存单ID bigint not null);
+)sql";
+
 // The template's CREATE TABLE statements with PostgreSQL's column types.
 QString postgresTables(const QString& sqlite)
 {
@@ -168,6 +175,8 @@ bool PreparePostgresShop(PgConnection& db, const QString& iniPath, int* decimals
             if (!db.runNative(QStringLiteral("update marovell_schema set version = $1"), {QString::number(done + 1)}))
                 return false;
         }
+        if (!db.executeScript(QString::fromUtf8(serverTables)))
+            return false;
         if (!t.commit())
             return false;
     }

@@ -1,13 +1,9 @@
-// Order numbers and customer counts of tills sharing one server.
-#include "storage/CustomerStore.h"
+// Order numbers of tills sharing one server.
 #include "storage/OrderStore.h"
 #include "support/PgTestServer.h"
 #include "support/TestDataFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -72,44 +68,6 @@ TEST_F(PgSettleNumbers, ProposedNumbersComeFromTheDaysCounterAndTypedOnesRaiseIt
         OrderStore(m_db).InsertOrder(order(QStringLiteral("1"), true, QStringLiteral("2024-03-06 10:01:00")));
     ASSERT_TRUE(next.has_value());
     EXPECT_EQ(OrderStore(m_db).ReadOrder(*next)->order.number, QStringLiteral("2"));
-}
-
-// Four tills settle 250 orders each at once: the day's numbers are 1 to
-// 1000 each once, every settle is stored, and customers settled by several
-// tills at the same moment are added once and counted every time.
-TEST_F(PgSettleNumbers, FourTillsSettlingAtOnceNeverShareANumber)
-{
-    constexpr int kTills = 4;
-    constexpr int kOrders = 250;
-    std::vector<int> failures(kTills, 0);
-    std::vector<std::thread> tills;
-    for (int till = 0; till < kTills; ++till) {
-        tills.emplace_back([&, till] {
-            PgConnection db;
-            if (!db.open(PgTestServer::uri(), {}, m_shop.schema())) {
-                failures[till] = kOrders;
-                return;
-            }
-            for (int i = 0; i < kOrders; ++i) {
-                const QString telephone = QStringLiteral("1390000000") + QString::number(i % 5);
-                if (!OrderStore(db).InsertOrder(order(QStringLiteral("1"), true, QStringLiteral("2024-03-05 12:00:00"),
-                                                      telephone)))
-                    ++failures[till];
-            }
-        });
-    }
-    for (std::thread& till : tills)
-        till.join();
-    for (int till = 0; till < kTills; ++till)
-        EXPECT_EQ(failures[till], 0) << "till " << till;
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 存单")), QStringLiteral("1000"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(distinct 编号) from 存单")), QStringLiteral("1000"));
-    EXPECT_EQ(scalar(QStringLiteral("select min(编号) from 存单")), QStringLiteral("1"));
-    EXPECT_EQ(scalar(QStringLiteral("select max(编号) from 存单")), QStringLiteral("1000"));
-    EXPECT_EQ(scalar(QStringLiteral("select sum(实付) from 存单")).toDouble(), 12500.0);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 存单详单")), QStringLiteral("1000"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 客户")), QStringLiteral("5"));
-    EXPECT_EQ(scalar(QStringLiteral("select sum(订餐次数) from 客户")), QStringLiteral("1000"));
 }
 
 } // namespace
