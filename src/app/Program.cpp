@@ -58,11 +58,13 @@ AfterFailure askAfterFailure(const QString& text, bool canRetry, bool canEdit)
     return chosen < 0 ? AfterFailure::Quit : meanings[chosen];
 }
 
-// libpq's reason, without the words the question starts with already.
+// libpq's reason, without the words the question starts with already and
+// without the tab that indents its hint on a terminal.
 QString connectFailureReason(const QString& error)
 {
     const QString said = QStringLiteral("无法连接数据库服务器：");
-    return error.startsWith(said) ? error.mid(said.size()) : error;
+    QString reason = error.startsWith(said) ? error.mid(said.size()) : error;
+    return reason.remove(u'\t');
 }
 
 } // namespace

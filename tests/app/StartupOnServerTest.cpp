@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -114,36 +113,33 @@ TEST(StartupOnServer, APasswordInTheIniIsRefusedWithoutRetryAndNeverShown)
 
 namespace {
 
-// A login of its own on the test server whose schema, named as it is, is the
-// first on its search path: a start given only a URI lands in a fresh shop.
+// A database of its own on the test server: a start given only a URI
+// lands in a fresh shop there.
 class TillOnServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
         MAROVELL_REQUIRE_PG_SERVER();
         static int made = 0;
-        m_role = QStringLiteral("till_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+        const QString name = QStringLiteral("till_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
         PgConnection admin;
         ASSERT_TRUE(admin.open(PgTestServer::uri())) << admin.lastError().toStdString();
-        ASSERT_TRUE(admin.executeScript(QStringLiteral("create role %1 login; create schema %1 authorization %1").arg(m_role)))
-            << admin.lastError().toStdString();
+        ASSERT_TRUE(admin.executeScript(QStringLiteral("create database ") + name)) << admin.lastError().toStdString();
+        m_database = name;
         QUrl url(PgTestServer::uri());
-        QUrlQuery query(url);
-        query.removeAllQueryItems(QStringLiteral("user"));
-        query.addQueryItem(QStringLiteral("user"), m_role);
-        url.setQuery(query);
+        url.setPath(u'/' + name);
         m_uri = url.toString();
     }
     void TearDown() override
     {
-        if (m_role.isEmpty())
+        if (m_database.isEmpty())
             return;
         PgConnection admin;
         if (admin.open(PgTestServer::uri()))
-            admin.executeScript(QStringLiteral("drop schema if exists %1 cascade; drop role if exists %1").arg(m_role));
+            admin.executeScript(QStringLiteral("drop database if exists %1 with (force)").arg(m_database));
     }
 
-    QString m_role;
+    QString m_database;
     QString m_uri;
 };
 
@@ -160,8 +156,7 @@ TEST_F(TillOnServer, TwoTillsStartOnOneServerAndEachFolderStaysOneCopy)
     ASSERT_TRUE(till2) << dialogs.messages().join(u'\n').toStdString();
     EXPECT_TRUE(dialogs.shown().isEmpty());
     for (Program* till : {till1.get(), till2.get()}) {
-        EXPECT_TRUE(till->database().location().startsWith(m_role + u'@')) << till->database().location().toStdString();
-        EXPECT_TRUE(till->database().location().endsWith(QStringLiteral("/postgres")));
+        EXPECT_TRUE(till->database().location().endsWith(u'/' + m_database)) << till->database().location().toStdString();
         EXPECT_EQ(till->form().ui().编辑框_编号->text(), QStringLiteral("1"));
     }
     // The shop is the server's: the template's items there, no file in either folder.
