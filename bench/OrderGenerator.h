@@ -17,6 +17,8 @@
 // The first and the last year of the generated orders.
 inline constexpr int kGeneratedFirstYear = 2019;
 inline constexpr int kGeneratedLastYear = 2025;
+// Raised whenever the generated rows change, so no cached copy is reused.
+inline constexpr int kGeneratorVersion = 6;
 
 // A program folder whose data/data.mdb holds generated orders: `orders`
 // orders with five lines each over the seven years 2019-2025 (times rising
@@ -174,7 +176,7 @@ inline QString GeneratedOrdersFolder(int orders)
 {
     using namespace order_generator;
     const QString folder = QDir::tempPath() + QStringLiteral("/marovell-bench-orders-") + QString::number(orders)
-        + QStringLiteral("-v6");
+        + QStringLiteral("-v") + QString::number(kGeneratorVersion);
     const QString done = folder + QStringLiteral("/complete");
     if (QFile::exists(done))
         return folder;

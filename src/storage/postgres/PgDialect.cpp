@@ -2,6 +2,26 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// The page walk (JetPaging.h) fetches its rows by the identities a limited
+// subquery picks. Written "id in (select …)", PostgreSQL cannot tell how
+// few they are and scans the whole table for them; written "id =
+// any(array(select …))", it looks each one up in the key.
+QString pageByKey(const QString& sql)
+{
+    static const QRegularExpression page(
+        QStringLiteral(R"(^(with jet_n\(n\) as materialized \(.*? as jet_rows\) select \* from \S+ where \S+) in )"
+                       R"(\((select .*)\)( order by \S+(?: desc)?)\s*$)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = page.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    return m.captured(1) + QStringLiteral(" = any(array(") + m.captured(2) + QStringLiteral("))") + m.captured(3);
+}
+
+} // namespace
+
 QString postgresDialect(const QString& sql)
 {
     QString out;
@@ -44,7 +64,7 @@ QString postgresDialect(const QString& sql)
             out += c;
         }
     }
-    return out;
+    return pageByKey(out);
 }
 
 QString insertedTable(const QString& jetStatement)

@@ -26,7 +26,7 @@ exception when others then
 end $$;
 create function jet_coerce(v anyelement, k int, n int, c text) returns anyelement language sql immutable
   as $$ select v $$;
-create function jet_format(v text, p text) returns text language plpgsql immutable as $$
+create function jet_format_time(v text, p text) returns text language plpgsql immutable as $$
 declare
   t timestamp;
   r text := '';
@@ -36,10 +36,6 @@ declare
   rest text;
   hour_before boolean := false;
 begin
-  if v is null then return null; end if;
-  if p = 'yyyy' and length(v) = 19 then return left(v, 4); end if;
-  if p = 'yyyy-mm' and length(v) = 19 then return left(v, 7); end if;
-  if p = 'yyyy-mm-dd' and length(v) = 19 then return left(v, 10); end if;
   begin
     t := v::timestamp;
   exception when others then
@@ -87,6 +83,17 @@ begin
   end loop;
   return r;
 end $$;
+-- The report patterns as a plain expression the planner inlines into the
+-- statement: a PL/pgSQL call on every row of a month's lines costs more than
+-- the rest of the query.
+create function jet_format(v text, p text) returns text language sql immutable as $$
+  select case
+    when v is null then null
+    when p = 'yyyy' and length(v) = 19 then left(v, 4)
+    when p = 'yyyy-mm' and length(v) = 19 then left(v, 7)
+    when p = 'yyyy-mm-dd' and length(v) = 19 then left(v, 10)
+    else jet_format_time(v, p)
+  end $$;
 create table marovell_day_numbers (day date primary key, last integer not null);
 create table marovell_schema (version integer not null);
 insert into marovell_schema values (0);

@@ -28,3 +28,20 @@ TEST(PgDialect, JetColumnTypesAndInsertedTables)
     EXPECT_EQ(insertedTable(QStringLiteral(" INSERT INTO [存单详单](a) values (1)")), QStringLiteral("存单详单"));
     EXPECT_EQ(insertedTable(QStringLiteral("update 客户 set a=1")), QString());
 }
+
+TEST(PgDialect, PageWalkLooksItsRowsUpByKeyAndOtherSubqueriesStay)
+{
+    const QString page = QStringLiteral(
+        "with jet_n(n) as materialized (select count(*) from (select 1 from 存单 where (地址<>?1) limit 400) as "
+        "jet_rows) select * from 存单 where \"id\" in (select \"id\" from 存单 where (地址<>?1) order by \"id\" limit "
+        "(select case when n < 200 then n else 200 end from jet_n) offset (select case when n > 200 then n - 200 "
+        "else 0 end from jet_n)) order by \"id\" desc");
+    EXPECT_EQ(postgresDialect(page),
+              QStringLiteral("with jet_n(n) as materialized (select count(*) from (select 1 from 存单 where (地址<>$1) "
+                             "limit 400) as jet_rows) select * from 存单 where \"id\" = any(array(select \"id\" from 存单 "
+                             "where (地址<>$1) order by \"id\" limit (select case when n < 200 then n else 200 end from "
+                             "jet_n) offset (select case when n > 200 then n - 200 else 0 end from jet_n))) order by "
+                             "\"id\" desc"));
+    const QString other = QStringLiteral("select * from 存单 where id in (select 存单id from 存单详单) order by id desc");
+    EXPECT_EQ(postgresDialect(other), other);
+}
