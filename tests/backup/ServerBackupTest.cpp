@@ -10,9 +10,7 @@
 #include "support/PgTestServer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -64,15 +62,6 @@ protected:
         return rows;
     }
 
-    // A connection's end shows in the server's list a moment later.
-    void waitForOtherTillsGone()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (OtherTillsConnected(shop) > 0 && timer.elapsed() < 5000)
-            QThread::msleep(20);
-    }
-
     QTemporaryDir m_dir;
     PgTestDatabase m_database;
     PgConnection shop;
@@ -90,6 +79,7 @@ TEST_F(ServerBackupTest, BackupIsAShopFileWithTheServersBooksAsOfItsStart)
     BackupRun run(shop, folders, BackupKind::Regular, std::chrono::microseconds(0));
     ASSERT_TRUE(run.start()) << run.outcome().error.toStdString();
     ASSERT_TRUE(run.step());
+    EXPECT_EQ(OtherTillsConnected(shop), 0) << "the backup's own connection is no till";
     addOrder(4);
     while (run.step()) {
     }
@@ -129,7 +119,6 @@ TEST_F(ServerBackupTest, RestoreWaitsForTheOtherTillsThenGivesBackTheBackupsBook
         EXPECT_EQ(refused.error, u8("无法恢复：另有 1 台收银机连接着数据库。请先关闭其他收银机上的程序，再恢复。"));
         EXPECT_EQ(books(shop), later);
     }
-    waitForOtherTillsGone();
     const RestoreOutcome restored = RestoreBackup(shop, folders, backup.record.file, m_dir.path(), QString());
     ASSERT_TRUE(restored.ok) << restored.error.toStdString();
     EXPECT_EQ(books(shop), backedUp);

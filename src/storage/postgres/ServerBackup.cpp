@@ -8,7 +8,9 @@
 #include "storage/postgres/ShopCopy.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 namespace {
 
@@ -32,7 +34,10 @@ public:
         QDir(m_folder).removeRecursively();
         QFile::remove(path);
         QString why;
-        if (!m_server.openLike(db) || !m_server.begin()
+        // Named apart from the tills, so a restore does not count a backup as one.
+        if (!m_server.openLike(db)
+            || !m_server.executeScript(QStringLiteral("set application_name = 'marovell backup'"))
+            || !m_server.begin()
             || !m_server.executeScript(QStringLiteral("set transaction isolation level repeatable read, read only")))
             why = m_server.lastError();
         else if (!(m_figures = ReadBookFigures(m_server)))
@@ -146,14 +151,25 @@ std::unique_ptr<PageCopy> StartServerCopy(PgConnection& db, const QString& path,
 int OtherTillsConnected(PgConnection& db)
 {
     // Every till connects under the program's application name (PgConnection::open).
-    if (!db.runNative(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database()"
-                                     " and application_name = current_setting('application_name')"
-                                     " and pid <> pg_backend_pid()"),
-                      {}))
-        return -1;
-    const int count = db.integer(0);
-    db.closeQuery();
-    return count;
+    const auto count = [&db] {
+        if (!db.runNative(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database()"
+                                         " and application_name = current_setting('application_name')"
+                                         " and pid <> pg_backend_pid()"),
+                          {}))
+            return -1;
+        const int n = db.integer(0);
+        db.closeQuery();
+        return n;
+    };
+    // A connection closed a moment ago stays in the list until its server process has ended.
+    QElapsedTimer waited;
+    waited.start();
+    int others = count();
+    while (others > 0 && waited.elapsed() < 1000) {
+        QThread::msleep(50);
+        others = count();
+    }
+    return others;
 }
 
 QString ReplaceServerShop(PgConnection& db, const QString& file)

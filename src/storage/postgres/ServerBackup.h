@@ -17,7 +17,9 @@ class PgConnection;
 std::unique_ptr<PageCopy> StartServerCopy(PgConnection& db, const QString& path, QString* error);
 
 // How many other connections of this program are on the database of `db`
-// (other tills, the office computer); -1 when the server cannot tell.
+// (other tills, the office computer; not a backup's own connection), after
+// up to a second for connections just closed to leave; -1 when the server
+// cannot tell.
 int OtherTillsConnected(PgConnection& db);
 
 // Replaces the server shop's tables with those of the shop file `file` in
