@@ -43,6 +43,8 @@ TEST_F(ShopCopyTest, FolderToServerAndBackKeepsEveryRowAndRefusesATargetWithOrde
         OrderStore(shop.db()).DeleteOrder(ids[0]); // IDs with a gap stay as they are
         // A column our own schema steps added after the template.
         shop.exec(QStringLiteral("update 菜单 set 条码='06901234567892' where 菜名='酸菜鱼'"));
+        // A sum's last digits travel too.
+        shop.exec(QStringLiteral("update 存单 set 已付=0.1+0.2 where ID=%1").arg(ids[2]));
         shop.db().close();
 
         const ShopCopyResult up = CopyShop(shop.path(), m_uri);
@@ -67,6 +69,8 @@ TEST_F(ShopCopyTest, FolderToServerAndBackKeepsEveryRowAndRefusesATargetWithOrde
     EXPECT_EQ(order->order.charged, QStringLiteral("10.35"));
     ASSERT_TRUE(copy.openQuery(QStringLiteral("select 条码 from 菜单 where 菜名='酸菜鱼'")));
     EXPECT_EQ(copy.text(0), QStringLiteral("06901234567892"));
+    ASSERT_TRUE(copy.openQuery(QStringLiteral("select 已付 from 存单 where ID=%1").arg(ids[2])));
+    EXPECT_EQ(copy.number(0), 0.1 + 0.2);
     copy.closeQuery();
     EXPECT_EQ(OrderStore(copy).ReadOrderLines(ids[2], QStringLiteral("2024年3月5日")).value(0).quantity,
               QStringLiteral("1.5"));
