@@ -65,15 +65,7 @@ int RunBackupCommand(const QString& programDir, QTextStream& out)
         out << "marovell: " << why << Qt::endl;
         return 1;
     }
-    const BackupOutcome outcome = BackUpNow(folder.db(), BackupFoldersOf(folder.db()), BackupKind::Regular);
-    if (!outcome.ok) {
-        out << "marovell: " << QStringLiteral("备份失败：") << outcome.error << Qt::endl;
-        return 1;
-    }
-    out << QStringLiteral("备份完成：") << describe(outcome.record) << Qt::endl;
-    if (!outcome.secondError.isEmpty())
-        out << "marovell: " << outcome.secondError << Qt::endl;
-    return 0;
+    return RunBackup(folder.db(), out);
 }
 
 int RunRestoreCommand(const QString& programDir, const QString& backup, bool confirmed,
@@ -84,6 +76,24 @@ int RunRestoreCommand(const QString& programDir, const QString& backup, bool con
         out << "marovell: " << why << Qt::endl;
         return 1;
     }
+    return RunRestore(folder.db(), backup, confirmed, in, out);
+}
+
+int RunBackup(Connection& db, QTextStream& out)
+{
+    const BackupOutcome outcome = BackUpNow(db, BackupFoldersOf(db), BackupKind::Regular);
+    if (!outcome.ok) {
+        out << "marovell: " << QStringLiteral("备份失败：") << outcome.error << Qt::endl;
+        return 1;
+    }
+    out << QStringLiteral("备份完成：") << describe(outcome.record) << Qt::endl;
+    if (!outcome.secondError.isEmpty())
+        out << "marovell: " << outcome.secondError << Qt::endl;
+    return 0;
+}
+
+int RunRestore(Connection& db, const QString& backup, bool confirmed, QTextStream& in, QTextStream& out)
+{
     if (!confirmed) {
         out << QStringLiteral("用 ") << backup
             << QStringLiteral(" 替换当前数据库？此备份之后的订单将丢失（当前数据库会先备份）。输入 yes 确认：")
@@ -93,7 +103,7 @@ int RunRestoreCommand(const QString& programDir, const QString& backup, bool con
             return 1;
         }
     }
-    const RestoreOutcome outcome = RestoreBackup(folder.db(), BackupFoldersOf(folder.db()), QFileInfo(backup).absoluteFilePath(),
+    const RestoreOutcome outcome = RestoreBackup(db, BackupFoldersOf(db), QFileInfo(backup).absoluteFilePath(),
                                                  AppPaths::programDir(), AppPaths::iniPath());
     if (!outcome.ok) {
         out << "marovell: " << outcome.error << Qt::endl;

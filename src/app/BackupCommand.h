@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Connection;
 class QTextStream;
 
 // `marovell --backup` and `marovell --restore FILE [--yes]`: a backup or a
@@ -11,3 +12,9 @@ class QTextStream;
 int RunBackupCommand(const QString& programDir, QTextStream& out);
 int RunRestoreCommand(const QString& programDir, const QString& backup, bool confirmed,
                       QTextStream& in, QTextStream& out);
+
+// The same on an open shop, a file or a server: the backups go to the data
+// folder AppPaths names. The entry points above call these once they hold
+// the data folder; a server shop is held by the server itself.
+int RunBackup(Connection& db, QTextStream& out);
+int RunRestore(Connection& db, const QString& backup, bool confirmed, QTextStream& in, QTextStream& out);

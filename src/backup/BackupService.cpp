@@ -8,6 +8,8 @@
 #include "common/Clock.h"
 #include "storage/Connection.h"
 #include "storage/SettingsStore.h"
+#include "storage/postgres/PgConnection.h"
+#include "storage/postgres/ServerBackup.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -87,7 +89,9 @@ bool BackupRun::start()
     m_outcome.record.time = m_time;
     m_copy = m_outcome.record.file + QStringLiteral(".db") + kPart;
     QString why;
-    m_pages = StartPageCopy(m_db, m_copy, &why);
+    // A server shop is copied into the same kind of file a shop's file is copied to.
+    auto* server = dynamic_cast<PgConnection*>(&m_db);
+    m_pages = server ? StartServerCopy(*server, m_copy, &why) : StartPageCopy(m_db, m_copy, &why);
     if (!m_pages) {
         fail(QStringLiteral("无法开始备份：") + why);
         return false;
@@ -113,7 +117,9 @@ bool BackupRun::step()
 
 void BackupRun::takeSourceFigures()
 {
-    m_source = ReadBookFigures(m_db);
+    m_source = m_pages ? m_pages->sourceFigures() : std::nullopt;
+    if (!m_source)
+        m_source = ReadBookFigures(m_db);
     if (!m_source)
         fail(QStringLiteral("无法读取数据库：") + m_db.lastError());
 }
@@ -232,6 +238,9 @@ void RemoveLeftovers(const QString& folder)
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral("*.part"), QStringLiteral("*.part-journal")}, QDir::Files))
         QFile::remove(dir.filePath(name));
+    // The folder a server shop's copy is built in.
+    for (const QString& name : dir.entryList({QStringLiteral("*.part.d")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(dir.filePath(name)).removeRecursively();
     for (const QString& name : dir.entryList({QStringLiteral("*.mdb.zst.json")}, QDir::Files))
         if (!QFileInfo::exists(dir.filePath(name.chopped(5))))
             QFile::remove(dir.filePath(name));
@@ -265,9 +274,53 @@ std::optional<BookFigures> UnpackAndCheck(const QString& backup, const QString& 
     return figures;
 }
 
+namespace {
+
+// The server's tables replaced from the backup, after a backup of them as
+// they are; refused while another till works on them.
+RestoreOutcome restoreServerShop(PgConnection& db, const BackupFolders& folders, const QString& backup,
+                                 const QString& programDir)
+{
+    RestoreOutcome outcome;
+    const int others = OtherTillsConnected(db);
+    if (others != 0) {
+        outcome.error = others < 0
+            ? QStringLiteral("无法恢复：") + db.lastError()
+            : QStringLiteral("无法恢复：另有 %1 台收银机连接着数据库。请先关闭其他收银机上的程序，再恢复。").arg(others);
+        return outcome;
+    }
+    const QString dataDir = programDir + QStringLiteral("/data");
+    const QString unpacked = dataDir + QStringLiteral("/data.mdb.restore") + kPart;
+    QDir().mkpath(dataDir);
+    RemoveLeftovers(dataDir);
+    if (!UnpackAndCheck(backup, unpacked, &outcome.error)) {
+        outcome.error = QStringLiteral("无法恢复：") + outcome.error;
+        return outcome;
+    }
+    const BackupOutcome undo = BackUpNow(db, folders, BackupKind::BeforeRestore);
+    if (!undo.ok) {
+        QFile::remove(unpacked);
+        outcome.error = QStringLiteral("无法先备份当前数据库，没有恢复：") + undo.error;
+        return outcome;
+    }
+    outcome.undo = undo.record;
+    const QString why = ReplaceServerShop(db, unpacked);
+    QFile::remove(unpacked);
+    if (!why.isEmpty()) {
+        outcome.error = QStringLiteral("无法恢复，数据库没有改动：") + why;
+        return outcome;
+    }
+    outcome.ok = true;
+    return outcome;
+}
+
+} // namespace
+
 RestoreOutcome RestoreBackup(Connection& db, const BackupFolders& folders, const QString& backup,
                              const QString& programDir, const QString& iniPath)
 {
+    if (auto* server = dynamic_cast<PgConnection*>(&db))
+        return restoreServerShop(*server, folders, backup, programDir);
     RestoreOutcome outcome;
     const QString dataDir = programDir + QStringLiteral("/data");
     const QString unpacked = dataDir + QStringLiteral("/data.mdb.restore") + kPart;

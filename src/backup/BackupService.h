@@ -25,7 +25,8 @@ struct BackupOutcome {
 };
 
 // A copy of the database under way, stepped a few pages at a time from the
-// program's own connection, then checked, compressed, checked again,
+// program's own connection (a server shop: some rows at a time from a
+// snapshot of the server, into the same kind of file), then checked, compressed, checked again,
 // flushed and renamed into place. Nothing but temporary files (*.part) exist
 // until the backup is whole; a failure removes them.
 class BackupRun {
@@ -94,7 +95,9 @@ struct RestoreOutcome {
 // Puts the backup in place of the open database: unpacks and checks it,
 // backs up the current database (so the restore can be undone), swaps the
 // files with the connection closed and opens the connection again. A damaged
-// or foreign backup is refused before anything changes.
+// or foreign backup is refused before anything changes. On a server shop
+// the server's tables are replaced in one transaction instead, and the
+// restore is refused while another till is connected.
 RestoreOutcome RestoreBackup(Connection& db, const BackupFolders& folders, const QString& backup,
                              const QString& programDir, const QString& iniPath);
 

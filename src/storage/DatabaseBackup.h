@@ -40,6 +40,10 @@ public:
     virtual int pageCount() const = 0;
     virtual QString error() const = 0;
     virtual StorageFailure failure() const = 0;
+    // The figures of the source as the copy saw it, when the copy took them
+    // itself (a snapshot of a server); else the source is read once the
+    // copy is done.
+    virtual std::optional<BookFigures> sourceFigures() const { return std::nullopt; }
 };
 
 // Starts a copy of the open database into `path` (replaced when it exists).

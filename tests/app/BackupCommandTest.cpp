@@ -4,6 +4,8 @@
 #include "app/DatabaseFileLock.h"
 #include "backup/BackupService.h"
 #include "common/AppPaths.h"
+#include "storage/postgres/PgSchema.h"
+#include "support/PgTestServer.h"
 #include "support/TestDataFolder.h"
 
 #include <QFile>
@@ -47,6 +49,33 @@ TEST(BackupCommand, BacksUpAndRestoresAfterTheWordYes)
     QTextStream in(&yes);
     ASSERT_EQ(RunRestoreCommand(data.path(), backups.first().file, false, in, out), 0) << printed.toStdString();
     EXPECT_EQ(ordersIn(AppPaths::databasePath()), 1);
+}
+
+TEST(BackupCommand, OnAServerShopBacksUpAndRestoresTheServer)
+{
+    MAROVELL_REQUIRE_PG_SERVER();
+    TestDataFolder data; // the data folder the backups go to
+    PgTestDatabase database;
+    QString error;
+    ASSERT_TRUE(database.create(u8("command_test"), &error)) << error.toStdString();
+    PgConnection shop;
+    ASSERT_TRUE(shop.open(database.uri()));
+    ASSERT_TRUE(PreparePostgresShop(shop, data.iniPath()));
+    const auto orders = [&shop] { return firstField(shop, u8("select count(*) from 存单")); };
+    ASSERT_TRUE(shop.execute(u8("insert into 存单 (编号,时间,实付) values (1,'2024-03-07 10:00:00',5)")));
+    QString printed;
+    QTextStream out(&printed);
+    ASSERT_EQ(RunBackup(shop, out), 0) << printed.toStdString();
+    EXPECT_TRUE(printed.startsWith(u8("备份完成："))) << printed.toStdString();
+    const QList<BackupRecord> backups = ListBackups(AppPaths::dataDir() + u8("/备份"));
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(backups.first().orders, 1);
+
+    ASSERT_TRUE(shop.execute(u8("insert into 存单 (编号,时间,实付) values (2,'2024-03-07 11:00:00',5)")));
+    QString none;
+    QTextStream in(&none);
+    ASSERT_EQ(RunRestore(shop, backups.first().file, true, in, out), 0) << printed.toStdString();
+    EXPECT_EQ(orders(), u8("1"));
 }
 
 TEST(BackupCommand, RefusedWhileAnotherCopyHoldsTheDataFolder)

@@ -8,6 +8,7 @@
 #include "order/OrderLines.h"
 #include "storage/SettingsStore.h"
 #include "support/OrderFormFixture.h"
+#include "support/PgTestServer.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,4 +146,33 @@ TEST_F(BackupWindowTest, StoresTheSettingsAndRefusesBadOnesWithoutStoringThem)
     EXPECT_EQ(setting("第二备份文件夹"), QString());
     EXPECT_EQ(setting("自动备份间隔"), u8("150"));
     EXPECT_EQ(BackupSchedule::intervalOf(data.db()), 150);
+}
+
+TEST(BackupWindowOnAServerShop, BackUpNowCopiesTheServersOrdersIntoABackupFile)
+{
+    MAROVELL_REQUIRE_PG_SERVER();
+    FakeClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 0)));
+    ScriptedDialogs dialogs;
+    TestDataFolder data; // the till's own folder, where its backups go
+    PgTestShop shop;
+    PgConnection db;
+    QString error;
+    ASSERT_TRUE(shop.open(db, data.iniPath(), &error)) << error.toStdString();
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(db.execute(u8("insert into 存单 (编号,时间,实付) values (%1,'2024-03-07 08:0%1:00',10.5)").arg(i)));
+    OrderForm form(db, 1);
+    BackupWindow window(form);
+    window.findChild<QPushButton*>(u8("按钮_立即备份"))->click();
+    EXPECT_EQ(dialogs.last().text, u8("备份完成。"));
+    auto* list = window.findChild<QTreeWidget*>(u8("列表_备份"));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(2), u8("3"));
+    EXPECT_EQ(list->topLevelItem(0)->text(3), u8("2024-03-07 08:03:00"));
+
+    const QList<BackupRecord> backups = ListBackups(BackupFoldersOf(db).main);
+    ASSERT_EQ(backups.size(), 1);
+    const std::optional<BookFigures> figures = UnpackAndCheck(backups[0].file, data.path() + u8("/check.mdb"), &error);
+    ASSERT_TRUE(figures) << error.toStdString();
+    EXPECT_EQ(figures->orders, 3);
+    EXPECT_DOUBLE_EQ(figures->total, 31.5);
 }

@@ -37,6 +37,26 @@ bool PgTestShop::open(PgConnection& db, const QString& iniPath, QString* error)
     return true;
 }
 
+bool PgTestDatabase::create(const QString& name, QString* error)
+{
+    m_name = QStringLiteral("%1_%2").arg(name).arg(QCoreApplication::applicationPid());
+    if (!m_admin.open(PgTestServer::uri())
+        || !m_admin.executeScript(QStringLiteral("drop database if exists ") + m_name + QStringLiteral(" with (force)"))
+        || !m_admin.executeScript(QStringLiteral("create database ") + m_name)) {
+        *error = m_admin.lastError();
+        m_name.clear();
+        return false;
+    }
+    m_uri = PgTestServer::uri().replace(QStringLiteral("///postgres"), QStringLiteral("///") + m_name);
+    return true;
+}
+
+PgTestDatabase::~PgTestDatabase()
+{
+    if (!m_name.isEmpty() && m_admin.isOpen())
+        m_admin.executeScript(QStringLiteral("drop database if exists ") + m_name + QStringLiteral(" with (force)"));
+}
+
 QString firstField(PgConnection& db, const QString& query)
 {
     QString value;

@@ -29,6 +29,26 @@ private:
     QString m_schema;
 };
 
+// A whole database of its own on the test server, dropped at the end: a
+// shop created in it (a copy's target), and what counts the connections of
+// a database sees only the test's own.
+class PgTestDatabase {
+public:
+    PgTestDatabase() = default;
+    ~PgTestDatabase();
+    PgTestDatabase(const PgTestDatabase&) = delete;
+    PgTestDatabase& operator=(const PgTestDatabase&) = delete;
+
+    // `name` is made unique to the test program; false with the reason in *error.
+    bool create(const QString& name, QString* error);
+    QString uri() const { return m_uri; }
+
+private:
+    PgConnection m_admin;
+    QString m_name;
+    QString m_uri;
+};
+
 // The first field of the first row of `query` on `db`, empty when none.
 QString firstField(PgConnection& db, const QString& query);
 

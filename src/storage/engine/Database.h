@@ -50,6 +50,8 @@ public:
     bool isOpen() const;
     QString path() const;
     QString location() const override { return m_path; }
+    // The tables' columns and their rules, as the file holds them now.
+    const JetColumnTypes& columnTypes() const { return m_columnsOf; }
 
     bool execute(const QString& statement) override;
     // Runs several ';'-separated SQLite statements as they are (template script).

@@ -100,6 +100,7 @@ bool PgConnection::open(const QString& database, const PgTimeLimits& limits, con
         m_conn = nullptr;
         return fail(QStringLiteral("无法连接数据库服务器：") + why, StorageFailure::Unreachable);
     }
+    m_opened = {database, limits, schema};
     m_displayName = QString::fromUtf8(PQuser(m_conn)) + u'@' + QString::fromUtf8(PQhost(m_conn)) + u':'
         + QString::fromUtf8(PQport(m_conn)) + u'/' + QString::fromUtf8(PQdb(m_conn));
     if (!simple(QStringLiteral("set client_min_messages = warning")) || !loadColumns()) {
@@ -108,6 +109,13 @@ bool PgConnection::open(const QString& database, const PgTimeLimits& limits, con
     }
     succeed();
     return true;
+}
+
+bool PgConnection::openLike(const PgConnection& other)
+{
+    if (!other.isOpen())
+        return fail(QStringLiteral("数据库未打开"));
+    return open(other.m_opened.database, other.m_opened.limits, other.m_opened.schema);
 }
 
 void PgConnection::close()

@@ -39,6 +39,10 @@ public:
     // libpq's password or service file. `schema`, when given, is where the
     // shop's tables live (the tests' fresh schemas); else the default.
     bool open(const QString& database, const PgTimeLimits& limits = {}, const QString& schema = {});
+    // Opens a connection of its own to the database (and schema) `other` is
+    // open on, with the same time limits: work that must not hold the
+    // program's connection (a backup's snapshot).
+    bool openLike(const PgConnection& other);
     void close();
     bool isOpen() const;
     QString location() const override { return m_displayName; }
@@ -47,6 +51,8 @@ public:
     bool executeScript(const QString& sql);
     // Reads again the tables' columns after a change of schema.
     bool loadColumns();
+    // The tables' columns and their rules, as the server holds them now.
+    const JetColumnTypes& columnTypes() const { return m_columnsOf; }
 
     bool execute(const QString& statement) override;
     bool openQuery(const QString& statement) override;
@@ -131,6 +137,11 @@ private:
 
     pg_conn* m_conn = nullptr;
     QString m_displayName;
+    struct {
+        QString database;
+        PgTimeLimits limits;
+        QString schema;
+    } m_opened; // what open() was given, for openLike()
     Columns m_columnsOf;
     pg_result* m_result = nullptr;
     int m_rowCount = 0;

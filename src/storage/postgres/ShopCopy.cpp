@@ -1,6 +1,5 @@
 #include "storage/postgres/ShopCopy.h"
 
-#include "common/Numbers.h"
 #include "storage/Schema.h"
 #include "storage/SqlQuoting.h"
 #include "storage/engine/ColumnRules.h"
@@ -17,37 +16,25 @@
 
 namespace {
 
-struct Column {
-    QString name;
-    ColumnKind kind;
-};
-struct Table {
-    QString name;
-    QVector<Column> columns;
-};
-
-// The shop's tables and columns, read from the template, with the kinds
-// the start-up's migrations gave them.
-QVector<Table> shopTables()
+// The shop's tables, named by the template.
+QStringList shopTableNames()
 {
-    QVector<Table> tables;
-    static const QRegularExpression create(QStringLiteral(R"(CREATE TABLE (\S+) \((.*)\);)"));
-    for (auto it = create.globalMatch(TemplateSchemaScript()); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        Table table{m.captured(1), {}};
-        static const QRegularExpression column(QStringLiteral(R"((\S+) ([A-Z]+(?:\(\d+(?:,\d+)?\))?))"));
-        for (const QString& part : m.captured(2).split(QStringLiteral(", "))) {
-            const QRegularExpressionMatch c = column.match(part.trimmed());
-            if (!c.hasMatch())
-                continue;
-            const bool widened = c.captured(1) == u"数量" || c.captured(1) == u"实付" || c.captured(1) == u"已付";
-            table.columns.append({c.captured(1), widened ? ColumnKind::Double : columnRuleOf(c.captured(2)).kind});
-        }
-        if (table.name == u"存单")
-            table.columns.append({QStringLiteral("备注"), ColumnKind::Text});
-        tables.append(table);
-    }
-    return tables;
+    QStringList names;
+    static const QRegularExpression create(QStringLiteral(R"(CREATE TABLE (\S+) \()"));
+    for (auto it = create.globalMatch(TemplateSchemaScript()); it.hasNext();)
+        names << it.next().captured(1);
+    return names;
+}
+
+// The columns a connection holds now: both engines read them from the
+// database itself, so columns added after the template are there too.
+const JetColumnTypes* columnTypesOf(Connection& db)
+{
+    if (auto* file = dynamic_cast<Database*>(&db))
+        return &file->columnTypes();
+    if (auto* server = dynamic_cast<PgConnection*>(&db))
+        return &server->columnTypes();
+    return nullptr;
 }
 
 bool isNumeric(ColumnKind kind)
@@ -111,22 +98,83 @@ QString literal(const Connection& db, int index, ColumnKind kind)
         return text.isEmpty() ? QStringLiteral("null") : sqlLiteral(text);
     }
     default:
-        return numberToText(db.number(index));
+        // Every digit the value has: the copy holds the very same number.
+        return QString::number(db.number(index), 'g', 17);
     }
 }
 
-bool copyTable(Connection& source, Connection& target, const Table& table, QString* error)
+// count(*) and the sum of every numeric column, in one reading of the table.
+bool readFigures(Connection& db, const ShopTable& table, QVector<double>* figures)
+{
+    QStringList parts{QStringLiteral("count(*)")};
+    for (const ShopColumn& c : table.columns)
+        if (isNumeric(c.kind))
+            parts << QStringLiteral("sum(") + c.name + u')';
+    if (!db.openQuery(QStringLiteral("select ") + parts.join(u',') + QStringLiteral(" from ") + table.name))
+        return false;
+    figures->clear();
+    for (int i = 0; i < parts.size(); ++i)
+        figures->append(db.number(i));
+    db.closeQuery();
+    return true;
+}
+
+} // namespace
+
+bool IsServerDatabase(const QString& name)
+{
+    return name.startsWith(QLatin1String("postgresql://")) || name.startsWith(QLatin1String("postgres://"))
+        || name.contains(u'=');
+}
+
+QVector<ShopTable> ShopTablesOf(Connection& source, Connection& target, QString* error)
+{
+    const JetColumnTypes* from = columnTypesOf(source);
+    const JetColumnTypes* to = columnTypesOf(target);
+    if (!from || !to) {
+        *error = QStringLiteral("此数据库不支持复制");
+        return {};
+    }
+    QVector<ShopTable> tables;
+    for (const QString& name : shopTableNames()) {
+        const QStringList columns = from->columns(name);
+        const QStringList targetColumns = to->columns(name);
+        if (columns.isEmpty() || targetColumns.isEmpty()) {
+            *error = QStringLiteral("数据库中没有表 ") + name;
+            return {};
+        }
+        ShopTable table{name, {}};
+        for (const QString& column : columns) {
+            if (!targetColumns.contains(column, Qt::CaseInsensitive)) {
+                *error = QStringLiteral("目标数据库的表 ") + name + QStringLiteral(" 中没有列 ") + column;
+                return {};
+            }
+            // The target's rule says how the value is written; a row identity
+            // without a rule of its own takes the source's.
+            ColumnKind kind = to->rule(name, column).kind;
+            if (kind == ColumnKind::Any)
+                kind = from->rule(name, column).kind;
+            table.columns.append({column, kind});
+        }
+        tables.append(table);
+    }
+    return tables;
+}
+
+QString ShopTableSelect(const ShopTable& table)
 {
     QStringList names;
-    for (const Column& c : table.columns)
+    for (const ShopColumn& c : table.columns)
         names << c.name;
-    const QString columns = names.join(u',');
-    if (!target.execute(QStringLiteral("delete * from ") + table.name)
-        || !source.openQuery(QStringLiteral("select ") + columns + QStringLiteral(" from ") + table.name)) {
-        *error = table.name + QStringLiteral("：") + (target.lastError().isEmpty() ? source.lastError() : target.lastError());
-        return false;
-    }
-    const QString insert = QStringLiteral("insert into ") + table.name + QStringLiteral(" (") + columns
+    return QStringLiteral("select ") + names.join(u',') + QStringLiteral(" from ") + table.name;
+}
+
+bool InsertShopRows(Connection& source, Connection& target, const ShopTable& table, QString* error)
+{
+    QStringList names;
+    for (const ShopColumn& c : table.columns)
+        names << c.name;
+    const QString insert = QStringLiteral("insert into ") + table.name + QStringLiteral(" (") + names.join(u',')
         + QStringLiteral(") values (");
     for (; !source.atEnd(); source.moveNext()) {
         QStringList values;
@@ -142,12 +190,36 @@ bool copyTable(Connection& source, Connection& target, const Table& table, QStri
     return true;
 }
 
-} // namespace
-
-bool IsServerDatabase(const QString& name)
+bool CopyShopTable(Connection& source, Connection& target, const ShopTable& table, QString* error)
 {
-    return name.startsWith(QLatin1String("postgresql://")) || name.startsWith(QLatin1String("postgres://"))
-        || name.contains(u'=');
+    if (!target.execute(QStringLiteral("delete * from ") + table.name) || !source.openQuery(ShopTableSelect(table))) {
+        *error = table.name + QStringLiteral("：") + (target.lastError().isEmpty() ? source.lastError() : target.lastError());
+        return false;
+    }
+    return InsertShopRows(source, target, table, error);
+}
+
+QString CompareShopTable(Connection& source, Connection& target, const ShopTable& table, qint64* rows)
+{
+    QVector<double> a;
+    QVector<double> b;
+    if (!readFigures(source, table, &a))
+        return QStringLiteral("无法读取表 ") + table.name + QStringLiteral("：") + source.lastError();
+    if (!readFigures(target, table, &b))
+        return QStringLiteral("无法读取表 ") + table.name + QStringLiteral("：") + target.lastError();
+    if (rows)
+        *rows = qint64(b.value(0));
+    if (a.value(0) != b.value(0))
+        return QStringLiteral("表 ") + table.name + QStringLiteral(" 的行数不同");
+    qsizetype i = 1;
+    for (const ShopColumn& c : table.columns) {
+        if (!isNumeric(c.kind))
+            continue;
+        if (std::fabs(a[i] - b[i]) > 1e-6 * std::max(1.0, std::fabs(a[i])))
+            return QStringLiteral("表 ") + table.name + QStringLiteral(" 的 ") + c.name + QStringLiteral(" 合计不同");
+        ++i;
+    }
+    return {};
 }
 
 ShopCopyResult CopyShop(const QString& from, const QString& to)
@@ -164,15 +236,19 @@ ShopCopyResult CopyShop(const QString& from, const QString& to)
         result.report = QStringLiteral("目标数据库中已有存单，不能复制到其中。");
         return result;
     }
-    const QVector<Table> tables = shopTables();
+    const QVector<ShopTable> tables = ShopTablesOf(source.db(), target.db(), &error);
+    if (tables.isEmpty()) {
+        result.report = QStringLiteral("复制失败，目标数据库未改动：") + error;
+        return result;
+    }
     {
         Transaction t(target.db());
         if (!t.isActive()) {
             result.report = target.db().lastError();
             return result;
         }
-        for (const Table& table : tables)
-            if (!copyTable(source.db(), target.db(), table, &error)) {
+        for (const ShopTable& table : tables)
+            if (!CopyShopTable(source.db(), target.db(), table, &error)) {
                 result.report = QStringLiteral("复制失败，目标数据库未改动：") + error;
                 return result;
             }
@@ -183,26 +259,13 @@ ShopCopyResult CopyShop(const QString& from, const QString& to)
     }
     // Every table's rows counted and every numeric column summed on both sides.
     QStringList lines;
-    for (const Table& table : tables) {
-        const QString count = QStringLiteral("select count(*) from ") + table.name;
-        const QString copied = target.scalar(count);
-        if (source.scalar(count) != copied) {
-            result.report = QStringLiteral("核对失败：表 ") + table.name + QStringLiteral(" 的行数不同");
+    for (const ShopTable& table : tables) {
+        qint64 rows = 0;
+        if (const QString differs = CompareShopTable(source.db(), target.db(), table, &rows); !differs.isEmpty()) {
+            result.report = QStringLiteral("核对失败：") + differs;
             return result;
         }
-        for (const Column& c : table.columns) {
-            if (!isNumeric(c.kind))
-                continue;
-            const QString sum = QStringLiteral("select sum(") + c.name + QStringLiteral(") from ") + table.name;
-            const double a = textToNumber(source.scalar(sum));
-            const double b = textToNumber(target.scalar(sum));
-            if (std::fabs(a - b) > 1e-6 * std::max(1.0, std::fabs(a))) {
-                result.report = QStringLiteral("核对失败：表 ") + table.name + QStringLiteral(" 的 ") + c.name
-                    + QStringLiteral(" 合计不同");
-                return result;
-            }
-        }
-        lines << table.name + QStringLiteral(" ") + copied + QStringLiteral(" 行");
+        lines << table.name + QStringLiteral(" ") + QString::number(rows) + QStringLiteral(" 行");
     }
     result.ok = true;
     result.report = QStringLiteral("复制完成，行数与合计已核对：") + lines.join(QStringLiteral("，"));

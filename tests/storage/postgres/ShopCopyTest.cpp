@@ -10,26 +10,17 @@
 
 namespace {
 
-// A whole database of its own on the test server, dropped at the end.
 class ShopCopyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         MAROVELL_REQUIRE_PG_SERVER();
-        m_name = QStringLiteral("copy_test_%1").arg(QCoreApplication::applicationPid());
-        ASSERT_TRUE(m_admin.open(PgTestServer::uri())) << m_admin.lastError().toStdString();
-        ASSERT_TRUE(m_admin.executeScript(QStringLiteral("drop database if exists ") + m_name));
-        ASSERT_TRUE(m_admin.executeScript(QStringLiteral("create database ") + m_name));
-        m_uri = PgTestServer::uri().replace(QStringLiteral("///postgres"), QStringLiteral("///") + m_name);
-    }
-    void TearDown() override
-    {
-        if (m_admin.isOpen())
-            m_admin.executeScript(QStringLiteral("drop database if exists ") + m_name + QStringLiteral(" with (force)"));
+        QString error;
+        ASSERT_TRUE(m_database.create(QStringLiteral("copy_test"), &error)) << error.toStdString();
+        m_uri = m_database.uri();
     }
 
-    PgConnection m_admin;
-    QString m_name;
+    PgTestDatabase m_database;
     QString m_uri;
 };
 
@@ -50,6 +41,10 @@ TEST_F(ShopCopyTest, FolderToServerAndBackKeepsEveryRowAndRefusesATargetWithOrde
             ids << OrderStore(shop.db()).InsertOrder(o).value_or(0);
         }
         OrderStore(shop.db()).DeleteOrder(ids[0]); // IDs with a gap stay as they are
+        // A column our own schema steps added after the template.
+        shop.exec(QStringLiteral("update 菜单 set 条码='06901234567892' where 菜名='酸菜鱼'"));
+        // A sum's last digits travel too.
+        shop.exec(QStringLiteral("update 存单 set 已付=0.1+0.2 where ID=%1").arg(ids[2]));
         shop.db().close();
 
         const ShopCopyResult up = CopyShop(shop.path(), m_uri);
@@ -72,11 +67,30 @@ TEST_F(ShopCopyTest, FolderToServerAndBackKeepsEveryRowAndRefusesATargetWithOrde
     EXPECT_EQ(order->order.name, QStringLiteral("王'先生"));
     EXPECT_EQ(order->order.note, QStringLiteral("备注3"));
     EXPECT_EQ(order->order.charged, QStringLiteral("10.35"));
+    ASSERT_TRUE(copy.openQuery(QStringLiteral("select 条码 from 菜单 where 菜名='酸菜鱼'")));
+    EXPECT_EQ(copy.text(0), QStringLiteral("06901234567892"));
+    ASSERT_TRUE(copy.openQuery(QStringLiteral("select 已付 from 存单 where ID=%1").arg(ids[2])));
+    EXPECT_EQ(copy.number(0), 0.1 + 0.2);
+    copy.closeQuery();
     EXPECT_EQ(OrderStore(copy).ReadOrderLines(ids[2], QStringLiteral("2024年3月5日")).value(0).quantity,
               QStringLiteral("1.5"));
     // New rows continue after the copied IDs.
     ASSERT_TRUE(copy.execute(QStringLiteral("insert into 菜单 (菜名) values ('新菜')")));
     EXPECT_GT(copy.lastInsertId(), 28);
+}
+
+TEST_F(ShopCopyTest, AColumnTheTargetLacksIsRefusedNotDropped)
+{
+    TestDataFolder shop;
+    shop.exec(QStringLiteral("alter table 客户 add 生日 varchar(10)"));
+    shop.exec(QStringLiteral("insert into 客户 (电话,姓名,生日) values ('13800000000','王先生','05-01')"));
+    shop.db().close();
+    const ShopCopyResult copy = CopyShop(shop.path(), m_uri);
+    EXPECT_FALSE(copy.ok);
+    EXPECT_EQ(copy.report, QStringLiteral("复制失败，目标数据库未改动：目标数据库的表 客户 中没有列 生日"));
+    PgConnection target;
+    ASSERT_TRUE(target.open(m_uri));
+    EXPECT_EQ(firstField(target, QStringLiteral("select count(*) from 客户 where 姓名='王先生'")), QStringLiteral("0"));
 }
 
 TEST_F(ShopCopyTest, AFolderWithoutADatabaseIsNoSource)
