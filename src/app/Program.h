@@ -2,6 +2,7 @@
 
 #include "app/DatabaseFileLock.h"
 #include "backup/BackupSchedule.h"
+#include "session/ShopChanges.h"
 #include "storage/engine/Database.h"
 
 #include <QLockFile>
@@ -30,6 +31,7 @@ private:
     QLockFile m_lock;
     DatabaseFileLock m_fileLock; // outlives the connection (declared before it)
     Database m_db;
+    std::unique_ptr<ShopChanges> m_changes; // outlives the form that shows them
     std::unique_ptr<OrderForm> m_form;
     std::unique_ptr<BackupSchedule> m_backups;
 };
