@@ -2,9 +2,11 @@
 // connection's stamp shows; the file's single till has no feed.
 #include "session/ShopChanges.h"
 #include "storage/OrderStore.h"
+#include "storage/postgres/PgSchema.h"
 #include "support/PgTestServer.h"
 #include "support/TestDataFolder.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -138,6 +140,31 @@ TEST_F(TwoTills, AfterALostConnectionTheStampMovesAndTheFeedTellsEverything)
     m_first.closeQuery();
     QTRY_VERIFY_WITH_TIMEOUT(m_second.dataStamp() != listening, kToldWithinMs);
     EXPECT_EQ(OrderStore(m_second).CountHistory({})->count, 0) << "the next read connects again";
+}
+
+// The channel's name has a limit the schema's name may pass: writes there
+// are still stored, and heard.
+TEST(ShopChangesOnServer, AShopInASchemaWithALongNameIsStillHeard)
+{
+    MAROVELL_REQUIRE_PG_SERVER();
+    const QString schema = QStringLiteral("分店_") + QString(18, u'长') + QString::number(QCoreApplication::applicationPid());
+    PgConnection admin;
+    ASSERT_TRUE(admin.open(PgTestServer::uri()));
+    ASSERT_TRUE(admin.executeScript(QStringLiteral("create schema ") + schema));
+    {
+        TestDataFolder folder;
+        PgConnection till;
+        PgConnection other;
+        ASSERT_TRUE(till.open(PgTestServer::uri(), {}, schema) && PreparePostgresShop(till, folder.iniPath()))
+            << till.lastError().toStdString();
+        ASSERT_TRUE(other.open(PgTestServer::uri(), {}, schema));
+        ShopChanges feed(till);
+        QTRY_VERIFY_WITH_TIMEOUT(feed.isWatching(), kToldWithinMs);
+        QSignalSpy customers(&feed, &ShopChanges::customersChanged);
+        EXPECT_TRUE(other.execute(QStringLiteral("insert into 客户 (电话) values ('1')"))) << other.lastError().toStdString();
+        EXPECT_TRUE(customers.wait(kToldWithinMs));
+    }
+    admin.executeScript(QStringLiteral("drop schema ") + schema + QStringLiteral(" cascade"));
 }
 
 TEST(ShopChangesOnFile, TheFileHasNoFeedAndTellsNothing)

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 const char* const kListenForShopChanges =
-    "do $$ begin execute format('listen %I', 'marovell.' || current_schema()); end $$";
+    "do $$ begin execute format('listen %I', 'marovell.' || md5(current_schema())); end $$";
 
 namespace {
 

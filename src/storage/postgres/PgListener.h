@@ -11,8 +11,9 @@ class QSocketNotifier;
 struct pg_conn;
 
 // Makes a session hear the shop's announcements: every statement that writes
-// one of the tables other tills show names the table on the channel
-// "marovell.<schema>" when it commits (the triggers of PgSchema).
+// one of the tables other tills show names the table on the channel of the
+// shop's schema, "marovell." and the md5 of its name, when it commits (the
+// triggers of PgSchema).
 extern const char* const kListenForShopChanges;
 
 // A write another session announced: the table and the server's process

@@ -115,11 +115,13 @@ QString postgresTables(const QString& sqlite)
 // in marovell_schema.server_version; a released step is never edited.
 // 1: every statement writing a table other tills show announces itself on
 // the channel of its schema (see PgListener), the table's name as payload.
+// The channel holds a digest of the schema's name: a channel name longer
+// than the server allows would make every write fail.
 const std::vector<const char*> serverSteps = {
     R"sql(
 create function marovell_announce() returns trigger language plpgsql as $$
 begin
-  perform pg_notify('marovell.' || tg_table_schema, tg_table_name);
+  perform pg_notify('marovell.' || md5(tg_table_schema), tg_table_name);
   return null;
 end $$;
 create trigger marovell_announce after insert or update or delete or truncate on 存单
