@@ -102,12 +102,13 @@ MainMenu::MainMenu(OrderForm& form)
         OpenCustomersWindow(m_form.database(), m_customerSearch, &m_form,
                             [this](QWidget* owner, const QString& telephone) {
                                 OpenHistoryWindowForCustomer(m_form, owner, telephone);
-                            });
+                            },
+                            m_form.shopChanges());
     });
     QAction* items = toolbar->addAction(QStringLiteral("商品设置"));
     items->setObjectName(QStringLiteral("工具条2_商品设置"));
     connect(items, &QAction::triggered, this, [this] {
-        OpenMenuItemsWindow(m_form.database(), &m_form);
+        OpenMenuItemsWindow(m_form.database(), &m_form, m_form.shopChanges());
         m_form.lookup().LoadMenuCatalogue();
     });
     QAction* settings = toolbar->addAction(QStringLiteral("设置"));

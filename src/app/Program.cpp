@@ -75,6 +75,7 @@ Program::~Program()
         m_backups->atClose();
     m_backups.reset();
     m_form.reset();
+    m_changes.reset();
     m_db.reset();
 }
 
@@ -115,6 +116,8 @@ std::unique_ptr<Program> Program::Start(const QString& programDir, const std::op
         return nullptr;
     program->m_form = std::make_unique<OrderForm>(*program->m_db, decimals);
     new MainMenu(*program->m_form);
+    program->m_changes = std::make_unique<ShopChanges>(*program->m_db);
+    program->m_form->WatchShopChanges(*program->m_changes);
     // Backups on their own: a failure is one line in the status bar, never a dialog during service.
     program->m_backups = std::make_unique<BackupSchedule>(*program->m_db);
     QStatusBar* status = program->m_form->ui().状态条1;

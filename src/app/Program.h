@@ -3,6 +3,7 @@
 #include "app/DatabaseFileLock.h"
 #include "backup/BackupSchedule.h"
 #include "storage/Connection.h"
+#include "session/ShopChanges.h"
 
 #include <QLockFile>
 #include <QString>
@@ -48,6 +49,7 @@ private:
     QLockFile m_lock;
     DatabaseFileLock m_fileLock; // outlives the connection (declared before it)
     std::unique_ptr<Connection> m_db;
+    std::unique_ptr<ShopChanges> m_changes; // outlives the form that shows them
     std::unique_ptr<OrderForm> m_form;
     std::unique_ptr<BackupSchedule> m_backups;
 };

@@ -6,6 +6,7 @@
 #include "customers/CustomerDialog.h"
 #include "customers/CustomerListing.h"
 #include "customers/CustomersModel.h"
+#include "widgets/ChangeRefresh.h"
 #include "widgets/PageStrip.h"
 #include "storage/CustomerStore.h"
 #include "storage/Connection.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -35,7 +37,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 } // namespace
 
 CustomersWindow::CustomersWindow(Connection& db, CustomerFilter& customerSearch, QWidget* parent,
-                                 OpenOrders openOrders)
+                                 OpenOrders openOrders, ShopChanges* changes)
     : QDialog(parent), m_db(db), m_searchFilter(customerSearch), m_openOrders(std::move(openOrders)),
       m_model(new CustomersModel(this)), m_listing(std::make_unique<CustomerListing>(db, customerSearch, *m_model)),
       m_list(new QTreeView(this)), m_search(new QLineEdit(this)),
@@ -121,6 +123,7 @@ CustomersWindow::CustomersWindow(Connection& db, CustomerFilter& customerSearch,
     m_countPane->setFixedWidth(width() / 2);
     int first = 1;
     Page([&first](PagedListing& p) { p.Load(first); });
+    RefreshOnChange(this, changes, &ShopChanges::customersChanged, [this] { ShowOtherTillsChanges(); });
 }
 
 CustomersWindow::~CustomersWindow() = default;
@@ -149,6 +152,20 @@ void CustomersWindow::ReloadCurrentPage()
         int page = p.currentPage() > 0 ? p.currentPage() : 1;
         p.Load(page);
     });
+}
+
+void CustomersWindow::ShowOtherTillsChanges()
+{
+    const QString telephone = selectedTelephone();
+    const int scrolled = m_list->verticalScrollBar()->value();
+    int page = std::max(1, m_listing->paging().currentPage());
+    m_listing->paging().Load(page);
+    m_listing->takeReadFailure();
+    m_countPane->setText(m_listing->countText());
+    m_pages->ShowPages();
+    if (!telephone.isEmpty())
+        SelectRow(m_model->FindTelephone(telephone));
+    m_list->verticalScrollBar()->setValue(scrolled);
 }
 
 int CustomersWindow::selectedRow() const { return SelectedRecordRow(m_list); }
@@ -256,8 +273,9 @@ bool CustomersWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void OpenCustomersWindow(Connection& db, CustomerFilter& search, QWidget* parent, CustomersWindow::OpenOrders openOrders)
+void OpenCustomersWindow(Connection& db, CustomerFilter& search, QWidget* parent, CustomersWindow::OpenOrders openOrders,
+                         ShopChanges* changes)
 {
-    CustomersWindow window(db, search, parent, std::move(openOrders));
+    CustomersWindow window(db, search, parent, std::move(openOrders), changes);
     window.exec();
 }

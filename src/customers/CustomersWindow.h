@@ -14,6 +14,7 @@ class QLineEdit;
 class QMenu;
 class QStatusBar;
 class QTreeView;
+class ShopChanges;
 struct CustomerInput;
 
 // 客户设置: the customers of 客户 page by page, search by name or telephone,
@@ -27,7 +28,9 @@ public:
     // `search` is the customer search, which outlives the window: it is
     // changed only by "查找" and "浏览所有客户", so reopening the window lists
     // the last search's result.
-    CustomersWindow(Connection& db, CustomerFilter& search, QWidget* parent, OpenOrders openOrders);
+    // With `changes`, customers other tills add or change show while it is open.
+    CustomersWindow(Connection& db, CustomerFilter& search, QWidget* parent, OpenOrders openOrders,
+                    ShopChanges* changes = nullptr);
     ~CustomersWindow() override;
 
     CustomersModel& model() { return *m_model; }
@@ -56,6 +59,9 @@ private:
     void ShowPageLoad();
     void ReloadCurrentPage();
     void ShowChanged(const CustomerInput& input);
+    // The page read again, keeping the selected customer and the scroll
+    // position; a read that fails keeps what the list showed, untold.
+    void ShowOtherTillsChanges();
 
     Connection& m_db;
     CustomerFilter& m_searchFilter;
@@ -71,4 +77,5 @@ private:
 };
 
 // Opens 客户设置 modally and returns once it has closed.
-void OpenCustomersWindow(Connection& db, CustomerFilter& search, QWidget* parent, CustomersWindow::OpenOrders openOrders);
+void OpenCustomersWindow(Connection& db, CustomerFilter& search, QWidget* parent, CustomersWindow::OpenOrders openOrders,
+                         ShopChanges* changes = nullptr);

@@ -5,6 +5,8 @@
 #include "common/Numbers.h"
 #include "storage/Connection.h"
 
+#include <algorithm>
+
 HistoryListing::HistoryListing(Connection& db, QObject* parent)
     : QObject(parent), m_store(db), m_paging(*this), m_rows(0, ColumnCount), m_db(db)
 {
@@ -22,6 +24,14 @@ void HistoryListing::Load(int& requested)
 }
 
 void HistoryListing::LoadPage(int page) { Load(page); }
+
+void HistoryListing::Reload()
+{
+    int page = std::max(1, m_paging.currentPage());
+    m_quiet = true;
+    Load(page);
+    m_quiet = false;
+}
 
 void HistoryListing::ApplyFilter(const HistoryBrowsing& browsing)
 {
@@ -46,6 +56,8 @@ void HistoryListing::ReportReadFailure()
 {
     m_readFailed = true;
     qCWarning(lcHistory) << "orders not read:" << m_db.lastError();
+    if (m_quiet)
+        return;
     const QString text = StorageFailureText(m_db.lastFailure(), m_db.location());
     emit readFailed(text.isEmpty() ? QStringLiteral("历史订单读取失败。") : text);
 }

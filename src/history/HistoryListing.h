@@ -31,6 +31,10 @@ public:
     // Page load of the requested page (-1 for the last), which may change it.
     void Load(int& requested);
     void LoadPage(int page);
+    // The page shown read again (another till changed orders), page 1 when
+    // none was shown. A read that fails is logged, not told: the operator
+    // asked for nothing, and the list keeps what it showed.
+    void Reload();
     // Sets the filter, loads page 1 and then shows the filter's label.
     void ApplyFilter(const HistoryBrowsing& browsing);
     // The filter as the window opens or closes: nothing without loading.
@@ -60,5 +64,6 @@ private:
     QStringList m_status;
     QVector<OrderStore::HistoryRow> m_page; // fetched, not yet shown
     bool m_readFailed = false;              // during the current page load
+    bool m_quiet = false;                   // a failed read is not told
     Connection& m_db;
 };

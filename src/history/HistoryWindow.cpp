@@ -1,6 +1,7 @@
 #include "history/HistoryWindow.h"
 
 #include "common/Dialogs.h"
+#include "widgets/ChangeRefresh.h"
 #include "widgets/PageStrip.h"
 #include "widgets/RecordList.h"
 #include "order/OrderForm.h"
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -62,6 +64,7 @@ HistoryWindow::HistoryWindow(OrderForm& form, QWidget* owner, bool fromCustomer,
     } else {
         m_listing.LoadPage(1);
     }
+    RefreshOnChange(this, form.shopChanges(), &ShopChanges::ordersChanged, [this] { ShowOtherTillsChanges(); });
     // The rows are what the window is opened for: Down picks the first.
     m_list->setFocus();
 }
@@ -166,6 +169,21 @@ void HistoryWindow::ShowListing()
     const QStringList panes = m_listing.statusTexts();
     for (int i = 0; i < 3; ++i)
         m_panes[i]->setText(panes.value(i));
+}
+
+void HistoryWindow::ShowOtherTillsChanges()
+{
+    const int selected = selectedRow();
+    const qint64 id = selected >= 0 ? m_listing.idAt(selected) : 0;
+    const int scrolled = m_list->verticalScrollBar()->value();
+    m_listing.Reload();
+    int row = -1;
+    for (int r = 0; id != 0 && r < m_listing.rows().rowCount() && row < 0; ++r)
+        if (m_listing.idAt(r) == id)
+            row = r;
+    if (row >= 0)
+        selectRow(row);
+    m_list->verticalScrollBar()->setValue(scrolled);
 }
 
 bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)

@@ -54,6 +54,9 @@ private:
     void BuildControls();
     void BuildMenus();
     void ShowListing();
+    // Another till changed orders: the page is read again, keeping the
+    // selected order and the scroll position.
+    void ShowOtherTillsChanges();
 
     OrderForm& m_form;
     HistoryListing m_listing;

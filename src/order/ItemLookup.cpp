@@ -49,13 +49,31 @@ ItemLookup::ItemLookup(QWidget& form, OrderFormControls& ui, Connection& db, Ord
 
 void ItemLookup::LoadMenuCatalogue()
 {
-    m_items = MenuStore(m_db).LoadMenuItems();
+    QVector<MenuItem> items = MenuStore(m_db).LoadMenuItems();
+    // A read that failed keeps the items the form has: keying goes on.
+    if (items.isEmpty() && m_db.lastFailure() != StorageFailure::None)
+        return;
+    m_items = std::move(items);
     m_catalogue.fill(m_items);
     QStringList names = m_catalogue.names;
     names.removeDuplicates();
     m_lines.SetNameChoices(names);
     // The rows on show point into the old catalogue.
     FilterPickList();
+}
+
+void ItemLookup::RefreshMenuCatalogue()
+{
+    const QModelIndex current = m_ui.超级列表框2->currentIndex();
+    const QString selected =
+        current.isValid() ? m_catalogue.names.value(m_pickList->entryAt(current.row())) : QString();
+    LoadMenuCatalogue();
+    for (int row = 0; row < m_pickList->rowCount(); ++row) {
+        if (m_catalogue.names.value(m_pickList->entryAt(row)) == selected) {
+            SelectRow(row);
+            return;
+        }
+    }
 }
 
 void ItemLookup::FilterPickList()

@@ -19,6 +19,9 @@ public:
     ItemLookup(QWidget& form, OrderFormControls& ui, Connection& db, OrderLines& lines);
 
     void LoadMenuCatalogue();
+    // The catalogue read again while the form is in use (another till
+    // changed the items): the pick list keeps the item it had selected.
+    void RefreshMenuCatalogue();
     void FilterPickList();
     void AddSelectedItem();
     // A scale label or an item's barcode in the code box adds its line; false

@@ -1,6 +1,7 @@
 #include "order/OrderForm.h"
 
 #include "common/AppPaths.h"
+#include "widgets/ChangeRefresh.h"
 #include "widgets/FillComboFromTable.h"
 #include "order/DeliveryDetails.h"
 #include "order/FieldBehaviour.h"
@@ -226,6 +227,31 @@ void OrderForm::ConnectNameBoxRefills()
     }
     connect(m_ui.组合框_桌号, &RefillingComboBox::aboutToShowPopup, this,
             [this, refill] { refill(m_ui.组合框_桌号, TableStore(m_db).ReadTableNames()); });
+}
+
+void OrderForm::RefreshNameBoxes()
+{
+    const std::pair<QComboBox*, NameListKind> nameBoxes[] = {
+        {m_ui.组合框_票头, NameListKind::ReceiptHeaders},
+        {m_ui.组合框_店铺名称, NameListKind::ShopNames},
+        {m_ui.组合框_减免, NameListKind::Discounts},
+    };
+    // A choice another till removed stays chosen until the list is opened:
+    // the order on the form changes only by the operator's hand.
+    NameListStore store(m_db);
+    for (const auto& [box, kind] : nameBoxes) {
+        const std::optional<QStringList> names = store.ReadNames(kind);
+        if (names && (box->currentText().isEmpty() || names->contains(box->currentText())))
+            FillComboFromTable(box, names);
+    }
+}
+
+void OrderForm::WatchShopChanges(ShopChanges& changes)
+{
+    m_changes = &changes;
+    RefreshOnChange(this, &changes, &ShopChanges::ordersChanged, [this] { m_session->RefreshDayTotals(); });
+    RefreshOnChange(this, &changes, &ShopChanges::itemsChanged, [this] { m_lookup->RefreshMenuCatalogue(); });
+    RefreshOnChange(this, &changes, &ShopChanges::namesChanged, [this] { RefreshNameBoxes(); });
 }
 
 void OrderForm::RestoreLastChoices()

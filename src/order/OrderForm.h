@@ -21,6 +21,7 @@ class OrderFormBinding;
 class OrderLines;
 class OrderSession;
 class ReceiptPrinter;
+class ShopChanges;
 struct ReceiptContent;
 
 // The main window: shows the order session (the order being keyed, numbered
@@ -73,6 +74,12 @@ public:
     // Stores the last choices (header, shop, discount, payment).
     void StoreLastChoices();
 
+    // Other tills' changes: the day's totals, the catalogue and the name
+    // lists follow them while the form is open; the order on it stays. The
+    // windows opened from the form follow them too.
+    void WatchShopChanges(ShopChanges& changes);
+    ShopChanges* shopChanges() const { return m_changes; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -84,6 +91,7 @@ private:
     void ConnectSession();
     void RestoreLastChoices();
     void ConnectNameBoxRefills();
+    void RefreshNameBoxes();
 
     Connection& m_db;
     SettingsStore m_settings;
@@ -103,4 +111,5 @@ private:
     FormScrolling* m_scrolling = nullptr;
     OrderFormBinding* m_binding = nullptr;
     QPointer<PrintPreview> m_preview;
+    ShopChanges* m_changes = nullptr;
 };

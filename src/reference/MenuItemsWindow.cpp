@@ -1,5 +1,6 @@
 #include "reference/MenuItemsWindow.h"
 
+#include "widgets/ChangeRefresh.h"
 #include "widgets/RecordList.h"
 #include "common/Dialogs.h"
 #include "reference/MenuItemDialog.h"
@@ -13,10 +14,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-MenuItemsWindow::MenuItemsWindow(Connection& db, QWidget* parent)
+MenuItemsWindow::MenuItemsWindow(Connection& db, QWidget* parent, ShopChanges* changes)
     : QDialog(parent), m_db(db), m_model(new MenuItemsModel(this)), m_list(new QTreeView(this)),
       m_popup(new QMenu(this))
 {
@@ -72,6 +74,19 @@ MenuItemsWindow::MenuItemsWindow(Connection& db, QWidget* parent)
 
     MenuStore store(m_db);
     m_model->Load(store);
+    RefreshOnChange(this, changes, &ShopChanges::itemsChanged, [this] { ShowOtherTillsChanges(); });
+}
+
+void MenuItemsWindow::ShowOtherTillsChanges()
+{
+    const int selected = selectedRow();
+    const QString code = selected >= 0 ? m_model->row(selected).code : QString();
+    const int scrolled = m_list->verticalScrollBar()->value();
+    MenuStore store(m_db);
+    m_model->Load(store);
+    if (selected >= 0)
+        SelectRow(m_model->FindCode(code));
+    m_list->verticalScrollBar()->setValue(scrolled);
 }
 
 int MenuItemsWindow::selectedRow() const { return SelectedRecordRow(m_list); }
@@ -127,8 +142,8 @@ bool MenuItemsWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void OpenMenuItemsWindow(Connection& db, QWidget* parent)
+void OpenMenuItemsWindow(Connection& db, QWidget* parent, ShopChanges* changes)
 {
-    MenuItemsWindow window(db, parent);
+    MenuItemsWindow window(db, parent, changes);
     window.exec();
 }

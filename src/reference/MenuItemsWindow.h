@@ -6,13 +6,15 @@ class Connection;
 class MenuItemsModel;
 class QMenu;
 class QTreeView;
+class ShopChanges;
 
 // 菜单设置, shown as 商品设置: the list of every item of 菜单 with add,
 // modify and delete.
 class MenuItemsWindow : public QDialog {
     Q_OBJECT
 public:
-    MenuItemsWindow(Connection& db, QWidget* parent);
+    // With `changes`, items other tills add, change or delete show while it is open.
+    MenuItemsWindow(Connection& db, QWidget* parent, ShopChanges* changes = nullptr);
 
     MenuItemsModel& model() { return *m_model; }
     QTreeView* list() const { return m_list; }
@@ -28,6 +30,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The list read again, keeping the selected item (by its code) and the
+    // scroll position.
+    void ShowOtherTillsChanges();
+
     Connection& m_db;
     MenuItemsModel* m_model;
     QTreeView* m_list;
@@ -35,4 +41,4 @@ private:
 };
 
 // Opens 菜单设置 modally and returns once it has closed.
-void OpenMenuItemsWindow(Connection& db, QWidget* parent);
+void OpenMenuItemsWindow(Connection& db, QWidget* parent, ShopChanges* changes = nullptr);

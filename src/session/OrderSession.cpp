@@ -73,9 +73,14 @@ void OrderSession::ShowCurrentTime()
 
 int OrderSession::NextOrderNumber()
 {
+    RefreshDayTotals();
+    return m_totals.highestNumber + 1;
+}
+
+void OrderSession::RefreshDayTotals()
+{
     m_totals = OrderStore(m_db).ReadDayTotals(m_today);
     emit dayTotalsChanged();
-    return m_totals.highestNumber + 1;
 }
 
 void OrderSession::Tick()

@@ -56,6 +56,9 @@ public:
     // One more than the highest 编号 of today's orders; reads today's count
     // and income afresh (dayTotalsChanged).
     int NextOrderNumber();
+    // Reads today's count and income afresh (another till settled): the
+    // order on the form and its number stay as they are.
+    void RefreshDayTotals();
     const OrderStore::DayTotals& dayTotals() const { return m_totals; }
     // Once a second: at midnight the new day's number; the time field
     // follows the clock.

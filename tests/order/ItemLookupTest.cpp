@@ -253,6 +253,28 @@ TEST_F(ItemLookupTest, EnterAndDoubleClickInThePickListAddTheItem)
     EXPECT_EQ(form->lines().lineCount(), 2);
 }
 
+// Another till changed the items: the pick list keeps the item picked, and
+// a read that fails keeps every item the form had.
+TEST_F(ItemLookupTest, ACatalogueReadAgainKeepsThePickedItemAndAFailedReadKeepsTheItems)
+{
+    type(QStringLiteral("1"));
+    QTest::keyClick(codeBox(), Qt::Key_Down);
+    QTest::keyClick(codeBox(), Qt::Key_Down);
+    ASSERT_EQ(selectedRow(), 2);
+    const QString picked = listed(3).value(2);
+    data.exec(QStringLiteral("delete * from 菜单 where 代码='") + listed(1).value(0) + u'\'');
+    form->lookup().RefreshMenuCatalogue();
+    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_EQ(listed(3).value(selectedRow()), picked);
+    EXPECT_EQ(codeBox()->text(), QStringLiteral("1"));
+
+    const qsizetype items = form->lookup().catalogue().names.size();
+    data.exec(QStringLiteral("drop table 菜单"));
+    form->lookup().RefreshMenuCatalogue();
+    EXPECT_EQ(form->lookup().catalogue().names.size(), items);
+    EXPECT_EQ(listed(3).value(selectedRow()), picked);
+}
+
 TEST_F(ItemLookupTest, ReloadedCatalogueFindsNewItemsAndOffersEachNameOnce)
 {
     data.exec(QStringLiteral("insert into 菜单 (代码, 字母, 菜名, 价格, 单位) "

@@ -5,6 +5,7 @@
 #include "common/TillIdentity.h"
 #include "storage/postgres/PgConnectionText.h"
 #include "storage/postgres/PgDialect.h"
+#include "storage/postgres/PgListener.h"
 
 #include <libpq-fe.h>
 
@@ -103,7 +104,7 @@ bool PgConnection::open(const QString& database, const PgTimeLimits& limits, con
     m_opened = {database, limits, schema};
     m_displayName = QString::fromUtf8(PQuser(m_conn)) + u'@' + QString::fromUtf8(PQhost(m_conn)) + u':'
         + QString::fromUtf8(PQport(m_conn)) + u'/' + QString::fromUtf8(PQdb(m_conn));
-    if (!simple(QStringLiteral("set client_min_messages = warning")) || !loadColumns()) {
+    if (!simple(QStringLiteral("set client_min_messages = warning")) || !loadColumns() || !listenForChanges()) {
         close();
         return false;
     }
@@ -129,6 +130,36 @@ void PgConnection::close()
 }
 
 bool PgConnection::isOpen() const { return m_conn != nullptr; }
+
+int PgConnection::serverProcess() const { return m_conn ? PQbackendPID(m_conn) : 0; }
+
+bool PgConnection::listenForChanges()
+{
+    ++m_version;
+    return simple(QString::fromUtf8(kListenForShopChanges));
+}
+
+void PgConnection::takeAnnouncements()
+{
+    // Our own writes come back too; they are counted as changes already.
+    const int own = PQbackendPID(m_conn);
+    while (PGnotify* n = PQnotifies(m_conn)) {
+        if (n->be_pid != own)
+            ++m_version;
+        PQfreemem(n);
+    }
+}
+
+Connection::DataStamp PgConnection::dataStamp()
+{
+    // Announcements wait on the socket: reading them asks the server nothing.
+    // A connection in trouble may miss some, so nothing is kept under it.
+    if (!m_conn || !PQconsumeInput(m_conn) || PQstatus(m_conn) != CONNECTION_OK)
+        ++m_version;
+    else
+        takeAnnouncements();
+    return {m_changes, m_version};
+}
 
 bool PgConnection::loadColumns()
 {
@@ -227,8 +258,8 @@ bool PgConnection::reconnect()
         return fail(QStringLiteral("无法连接数据库服务器：") + QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(),
                     StorageFailure::Unreachable);
     // The session's settings came with the connection's options; the
-    // client's own are set again.
-    return simple(QStringLiteral("set client_min_messages = warning"));
+    // client's own, and the listening, are set again.
+    return simple(QStringLiteral("set client_min_messages = warning")) && listenForChanges();
 }
 
 bool PgConnection::runTranslated(const JetTranslation& t, const QString& jetStatement, bool query)
@@ -316,6 +347,10 @@ bool PgConnection::takeResult(pg_result* result, bool query)
         PQclear(result);
         return false;
     }
+    takeAnnouncements();
+    // Anything but a read may have changed rows.
+    if (qstrncmp(PQcmdStatus(result), "SELECT", 6) != 0)
+        ++m_changes;
     if (!query) {
         PQclear(result);
         succeed();
@@ -489,6 +524,7 @@ bool PgConnection::commit()
 
 void PgConnection::rollback()
 {
+    ++m_changes; // what was read inside the transaction may be undone
     m_transactionOpen = false;
     closeQuery();
     if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/Connection.h"
+#include "storage/postgres/PgConnectionText.h"
 #include "storage/engine/JetField.h"
 #include "storage/engine/JetTranslator.h"
 
@@ -46,6 +47,13 @@ public:
     void close();
     bool isOpen() const;
     QString location() const override { return m_displayName; }
+    // What open() was given, for another connection to the same shop.
+    QString connectionTarget() const { return PgConnectionText(m_opened.database); }
+    QString schema() const { return m_opened.schema; }
+    PgTimeLimits limits() const { return m_opened.limits; }
+    // The server's process serving this connection; an announcement of a
+    // change carries the process that made it. 0 when closed.
+    int serverProcess() const;
 
     // Runs PostgreSQL text as it is, several statements allowed (the schema).
     bool executeScript(const QString& sql);
@@ -76,9 +84,13 @@ public:
 
     IdTally takeIdTally() override { return std::exchange(m_idTally, {}); }
     qint64 lastInsertId() const override { return m_lastInsertId; }
-    // Other tills change rows at any time and the server does not count them
-    // for us: every stamp differs, so nothing is kept across calls.
-    DataStamp dataStamp() override { return {++m_stamps, 0}; }
+    // changes: this connection's writes; version: the writes other tills
+    // announced (the shop's tables notify each statement's commit, and this
+    // connection listens), and every new session, which may have missed some.
+    DataStamp dataStamp() override;
+    // A change another till announced, heard on another connection (see
+    // ShopChanges): the next stamp differs even before this one hears it.
+    void noteAnnouncedChange() { ++m_version; }
     QString lastError() const override { return m_error; }
     StorageFailure lastFailure() const override { return m_failure; }
 
@@ -134,6 +146,10 @@ private:
     bool fail(const QString& message, StorageFailure failure = StorageFailure::Other);
     bool failFromServer(pg_result* result);
     void succeed();
+    // Hears the shop's announcements on this session; a new session may
+    // have missed some, so the stamp's version moves on.
+    bool listenForChanges();
+    void takeAnnouncements();
 
     pg_conn* m_conn = nullptr;
     QString m_displayName;
@@ -152,7 +168,8 @@ private:
     bool m_atEnd = true;
     bool m_transactionOpen = false;
     qint64 m_lastInsertId = 0;
-    qint64 m_stamps = 0;
+    qint64 m_changes = 0;
+    qint64 m_version = 0;
     IdTally m_idTally;
     QString m_error;
     StorageFailure m_failure = StorageFailure::None;

@@ -125,6 +125,40 @@ QString postgresTables(const QString& sqlite)
     return out + QStringView(script).mid(from);
 }
 
+// Steps of the server's own, beyond the ones both backends share, counted
+// in marovell_schema.server_version; a released step is never edited.
+// 1: every statement writing a table other tills show announces itself on
+// the channel of its schema (see PgListener), the table's name as payload.
+// The channel holds a digest of the schema's name: a channel name longer
+// than the server allows would make every write fail.
+const std::vector<const char*> serverSteps = {
+    R"sql(
+create function marovell_announce() returns trigger language plpgsql as $$
+begin
+  perform pg_notify('marovell.' || md5(tg_table_schema), tg_table_name);
+  return null;
+end $$;
+create trigger marovell_announce after insert or update or delete or truncate on 存单
+  for each statement execute function marovell_announce();
+create trigger marovell_announce after insert or update or delete or truncate on 存单详单
+  for each statement execute function marovell_announce();
+create trigger marovell_announce after insert or update or delete or truncate on 客户
+  for each statement execute function marovell_announce();
+create trigger marovell_announce after insert or update or delete or truncate on 菜单
+  for each statement execute function marovell_announce();
+create trigger marovell_announce after insert or update or delete or truncate on 桌号
+  for each statement execute function marovell_announce();
+create trigger marovell_announce after insert or update or delete or truncate on 票头设置
+  for each statement execute function marovell_announce();
+create trigger marovell_announce after insert or update or delete or truncate on 店名
+  for each statement execute function marovell_announce();
+create trigger marovell_announce after insert or update or delete or truncate on 减免
+  for each statement execute function marovell_announce();
+create trigger marovell_announce after insert or update or delete or truncate on 单位
+  for each statement execute function marovell_announce();
+)sql",
+};
+
 QString scalar(PgConnection& db, const QString& sql)
 {
     QString value;
@@ -184,6 +218,16 @@ bool PreparePostgresShop(PgConnection& db, const QString& iniPath, int* decimals
         }
         if (!db.executeScript(QString::fromUtf8(serverTables)))
             return false;
+        if (!db.executeScript(QStringLiteral(
+                "alter table marovell_schema add column if not exists server_version integer not null default 0")))
+            return false;
+        for (int done = scalar(db, QStringLiteral("select server_version from marovell_schema")).toInt();
+             done < int(serverSteps.size()); ++done) {
+            if (!db.executeScript(QString::fromUtf8(serverSteps[done]))
+                || !db.runNative(QStringLiteral("update marovell_schema set server_version = $1"),
+                                 {QString::number(done + 1)}))
+                return false;
+        }
         if (!t.commit())
             return false;
     }
