@@ -1,6 +1,8 @@
 #include "app/MainMenu.h"
 
+#include "common/AppPaths.h"
 #include "customers/CustomersWindow.h"
+#include "dbsettings/DatabaseSettingsWindow.h"
 #include "help/AboutWindow.h"
 #include "help/HelpDocuments.h"
 #include "help/SupportWindow.h"
@@ -66,6 +68,9 @@ MainMenu::MainMenu(OrderForm& form)
     m_settingsMenu->addAction(QStringLiteral("打印设置"), this, &MainMenu::OpenPrintSettings);
     m_settingsMenu->addSeparator();
     m_settingsMenu->addAction(QStringLiteral("备份与恢复"), this, [this] { OpenBackupWindow(m_form); });
+    m_settingsMenu->addSeparator();
+    m_settingsMenu->addAction(QStringLiteral("数据库设置"), this,
+                              [this] { EditDatabaseSettings(AppPaths::iniPath(), &m_form); });
 
     m_helpMenu->setObjectName(QStringLiteral("帮助"));
     m_helpMenu->setTitle(QStringLiteral("帮助"));

@@ -80,7 +80,7 @@ Program::~Program()
 }
 
 std::unique_ptr<Program> Program::Start(const QString& programDir, const std::optional<QString>& database,
-                                        const EditDatabaseSettings& editSettings)
+                                        const DatabaseSettingsEditor& editSettings)
 {
     if (!QDir().mkpath(programDir)) {
         qCCritical(lcApp) << "program folder not made:" << programDir;
@@ -176,7 +176,7 @@ bool Program::openFile(int* decimals)
     return true;
 }
 
-bool Program::openDatabase(const std::optional<QString>& database, const EditDatabaseSettings& editSettings,
+bool Program::openDatabase(const std::optional<QString>& database, const DatabaseSettingsEditor& editSettings,
                            int* decimals)
 {
     for (;;) {

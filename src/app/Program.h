@@ -15,7 +15,7 @@ class OrderForm;
 class QWidget;
 
 // Opens the database settings window on 配置文件.ini; true when the operator saved.
-using EditDatabaseSettings = std::function<bool(QWidget* parent)>;
+using DatabaseSettingsEditor = std::function<bool(QWidget* parent)>;
 
 // One running copy of the program on one program folder: the single-copy
 // lock, the shop's database (the data folder's SQLite file, or a server
@@ -32,7 +32,7 @@ public:
     // cannot be opened, the operator quits) nullptr comes back.
     static std::unique_ptr<Program> Start(const QString& programDir,
                                           const std::optional<QString>& database = std::nullopt,
-                                          const EditDatabaseSettings& editSettings = {});
+                                          const DatabaseSettingsEditor& editSettings = {});
 
     OrderForm& form() { return *m_form; }
     Connection& database() { return *m_db; }
@@ -42,7 +42,7 @@ private:
 
     // The database the choice names, asked again after each failure on a
     // server; false when the program is not to start.
-    bool openDatabase(const std::optional<QString>& database, const EditDatabaseSettings& editSettings,
+    bool openDatabase(const std::optional<QString>& database, const DatabaseSettingsEditor& editSettings,
                       int* decimals);
     bool openFile(int* decimals);
 

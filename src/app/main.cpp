@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "common/AppPaths.h"
 #include "common/WarningLog.h"
+#include "dbsettings/DatabaseSettingsWindow.h"
 #include "widgets/QtDialogs.h"
 #include "app/Program.h"
 #include "app/SignalCloser.h"
@@ -82,9 +83,10 @@ int main(int argc, char** argv)
     AppPaths::setProgramDir(programDir);
     DirectPrinterSetting::overrideForThisRun(line.printer);
     const WarningLog warningLog(AppPaths::logPath());
-    // No database settings window to offer yet: the question after a failed
-    // start on a server offers 重试 and 退出.
-    auto program = Program::Start(programDir, line.database, EditDatabaseSettings());
+    // A start that cannot reach its server offers the database settings.
+    auto program = Program::Start(programDir, line.database, [](QWidget* parent) {
+        return EditDatabaseSettings(AppPaths::iniPath(), parent);
+    });
     if (!program)
         return 1;
     // The file's path, or the server's database without any password.

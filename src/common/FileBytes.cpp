@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,17 +16,36 @@ QByteArray ReadFileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool WriteFileBytes(const QString& path, const QByteArray& bytes)
+namespace {
+
+bool writeThroughTemporary(const QString& path, const QByteArray& bytes,
+                           std::optional<QFileDevice::Permissions> permissions)
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
+    if (permissions && !file.setPermissions(*permissions)) {
+        file.cancelWriting();
+        return false;
+    }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+} // namespace
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    return writeThroughTemporary(path, bytes, std::nullopt);
+}
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions)
+{
+    return writeThroughTemporary(path, bytes, permissions);
 }
 
 LimitedFile ReadLimitedFile(const QString& path, qint64 maxBytes)

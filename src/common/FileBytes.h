@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 // The whole content of a file or resource; empty when it cannot be read.
@@ -11,6 +12,9 @@ QByteArray ReadFileBytes(const QString& path);
 // Unbuffered: a buffered write that falls short would only fail inside the
 // final rename, which puts the cut-off file in place all the same.
 bool WriteFileBytes(const QString& path, const QByteArray& bytes);
+// The same, the new file given `permissions` before any byte is written (a
+// file of secrets is never readable by others, not even for a moment).
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions);
 
 // A file read with a size limit.
 struct LimitedFile {

@@ -12,3 +12,11 @@
 // end of the file.
 QString ReadConfigEntry(const QString& iniPath, const QString& key, const QString& defaultValue,
                         bool append);
+
+// Sets the entry `key = {value}`: the value of the first entry whose key
+// matches (as ReadConfigEntry finds it) is replaced in place, every other
+// byte of the file kept as it was; a missing entry is appended, in the
+// file's encoding; a missing file is made. Written whole through a temporary
+// file. False, the file untouched, when it is not one we would read, or the
+// value holds a '}' or a line break (it could not be read back).
+bool WriteConfigEntry(const QString& iniPath, const QString& key, const QString& value);

@@ -1,5 +1,6 @@
 #include "help/HelpDocuments.h"
 #include "app/MainMenu.h"
+#include "storage/ConfigFile.h"
 #include "support/OnModal.h"
 #include "support/OrderFormFixture.h"
 
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -40,7 +42,8 @@ protected:
 TEST_F(MainMenuTest, MenusHoldTheirItemsWithSeparators)
 {
     EXPECT_EQ(itemsOf(menu->settingsMenu()),
-              QStringList({"票头设置", "-", "店名设置", "-", "减免设置", "-", "设置", "-", "打印设置", "-", "备份与恢复"}));
+              QStringList({"票头设置", "-", "店名设置", "-", "减免设置", "-", "设置", "-", "打印设置", "-", "备份与恢复", "-",
+                           "数据库设置"}));
     EXPECT_EQ(itemsOf(menu->helpMenu()),
               QStringList({"QQ反馈问题或建议", "-", "使用教程", "-", "无法打印", "-", "求助技术员", "-", "软件更新", "-",
                            "关于"}));
@@ -48,6 +51,25 @@ TEST_F(MainMenuTest, MenusHoldTheirItemsWithSeparators)
     for (const QAction* action : ui().工具条2->actions())
         buttons << action->text();
     EXPECT_EQ(buttons, QStringList({"历史订单", "收入报表", "销售统计", "客户设置", "商品设置", "设置", "帮助"}));
+}
+
+TEST_F(MainMenuTest, TheDatabaseSettingsItemOpensItsWindowOnTheProgramsIni)
+{
+    QAction* item = menu->settingsMenu()->actions().constLast();
+    ASSERT_EQ(item->text(), QStringLiteral("数据库设置"));
+    QString title;
+    onModal([&](QDialog& window) {
+        title = window.windowTitle();
+        window.findChild<QRadioButton*>(QStringLiteral("单选框_数据库服务器"))->setChecked(true);
+        window.findChild<QLineEdit*>(QStringLiteral("编辑框_主机"))->setText(QStringLiteral("shop-server"));
+        window.findChild<QLineEdit*>(QStringLiteral("编辑框_数据库名"))->setText(QStringLiteral("shop"));
+        window.findChild<QLineEdit*>(QStringLiteral("编辑框_用户名"))->setText(QStringLiteral("till"));
+        window.findChild<QPushButton*>(QStringLiteral("按钮_保存"))->click();
+    });
+    item->trigger();
+    EXPECT_EQ(title, QStringLiteral("数据库设置"));
+    EXPECT_EQ(ReadConfigEntry(data.iniPath(), QStringLiteral("数据库"), QString(), false),
+              QStringLiteral("postgresql://till@shop-server:5432/shop?sslmode=prefer"));
 }
 
 TEST_F(MainMenuTest, TheMenuAndTheLinksOpenTheHelpDocuments)

@@ -80,7 +80,7 @@ TEST(StartupOnServer, TheSettingsSavedAfterAFailureAreReadAgainAndUnsavedOnesAsk
     dialogs.answerChoice(QStringLiteral("数据库设置"));
     dialogs.answerChoice(QStringLiteral("数据库设置"));
     int edits = 0;
-    const EditDatabaseSettings edit = [&](QWidget*) {
+    const DatabaseSettingsEditor edit = [&](QWidget*) {
         // The first time the operator closes the window; the second time the file is chosen.
         if (++edits == 1)
             return false;

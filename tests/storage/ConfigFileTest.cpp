@@ -98,6 +98,52 @@ TEST_F(ConfigFileTest, AFileOverOneMegabyteIsTreatedAsMissingAndNotWritten)
     EXPECT_EQ(bytes(), before);
 }
 
+// The writer replaces a value in place and leaves every other byte alone,
+// in the file's own encoding; an entry it lacks is appended, a file it
+// lacks made.
+TEST_F(ConfigFileTest, WritingReplacesTheValueInPlaceKeepingTheRestAndTheEncoding)
+{
+    const auto u = [](const char* text) { return QString::fromUtf8(text); };
+    writeGbk(u("; 收银台 2\r\nDHH = {电话}\r\n数据库 = {postgresql://old@h:5432/店}\r\n连接超时 = {5}\r\n"));
+    ASSERT_TRUE(WriteConfigEntry(ini(), u("数据库"), u("postgresql://收银@新:5432/db")));
+    ASSERT_TRUE(WriteConfigEntry(ini(), u("连接超时"), u("12")));
+    ASSERT_TRUE(WriteConfigEntry(ini(), u("语句超时"), u("30")));
+    EXPECT_EQ(bytes(), toGbk(u("; 收银台 2\r\nDHH = {电话}\r\n数据库 = {postgresql://收银@新:5432/db}\r\n"
+                               "连接超时 = {12}\r\n语句超时 = {30}\r\n")));
+    ASSERT_TRUE(WriteConfigEntry(ini(), u("数据库"), QString()));
+    EXPECT_EQ(ReadConfigEntry(ini(), u("数据库"), u("x"), false), QString());
+    EXPECT_EQ(ReadConfigEntry(ini(), u("DHH"), QString(), false), u("电话"));
+
+    // UTF-8 with its mark stays so; an entry without its closing brace gets one.
+    const QByteArray mark("\xEF\xBB\xBF");
+    {
+        QFile file(ini());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(mark + u("DHH = {电话}\r\n语句超时 = {").toUtf8());
+    }
+    ASSERT_TRUE(WriteConfigEntry(ini(), u("语句超时"), u("20")));
+    EXPECT_EQ(bytes(), mark + u("DHH = {电话}\r\n语句超时 = {20}").toUtf8());
+
+    // A missing file is made, in GBK.
+    QFile::remove(ini());
+    ASSERT_TRUE(WriteConfigEntry(ini(), u("数据库"), u("店")));
+    EXPECT_EQ(bytes(), toGbk(u("数据库 = {店}\r\n")));
+}
+
+TEST_F(ConfigFileTest, AValueThatCouldNotBeReadBackOrAFileWeWouldNotReadIsNotWritten)
+{
+    writeGbk(QStringLiteral("DHH = {电话}\r\n"));
+    const QByteArray before = bytes();
+    for (const QString& value : {QStringLiteral("a}b"), QStringLiteral("a\nb"), QStringLiteral("a\rb")})
+        EXPECT_FALSE(WriteConfigEntry(ini(), QStringLiteral("DHH"), value));
+    EXPECT_EQ(bytes(), before);
+
+    writeGbk(QStringLiteral("DHH = {电话}") + QString(1024 * 1024, u' '));
+    const QByteArray large = bytes();
+    EXPECT_FALSE(WriteConfigEntry(ini(), QStringLiteral("DHH"), QStringLiteral("x")));
+    EXPECT_EQ(bytes(), large);
+}
+
 TEST_F(ConfigFileTest, FirstStartSeedsTheExtraLinesFromTheFile)
 {
     struct Case {
