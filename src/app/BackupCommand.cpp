@@ -3,9 +3,13 @@
 #include "app/DatabaseFileLock.h"
 #include "backup/BackupService.h"
 #include "common/AppPaths.h"
+#include "storage/DatabaseChoice.h"
 #include "storage/Schema.h"
 #include "storage/engine/Database.h"
+#include "storage/postgres/PgConnection.h"
+#include "storage/postgres/PgSchema.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
@@ -21,11 +25,16 @@ class HeldDataFolder {
 public:
     explicit HeldDataFolder(const QString& programDir) { AppPaths::setProgramDir(programDir); }
 
-    // Empty when held, else why not.
-    QString take()
+    // Empty when held, else why not. `database` is the command line's
+    // --database when given; else 配置文件.ini chooses, as at start-up.
+    QString take(const std::optional<QString>& database)
     {
-        if (!QFileInfo(AppPaths::databasePath()).isFile())
+        const DatabaseChoice choice = ChooseDatabase(database, AppPaths::iniPath());
+        if (!choice.refused.isEmpty())
+            return choice.refused;
+        if (!choice.onServer() && !QFileInfo(AppPaths::databasePath()).isFile())
             return QStringLiteral("没有数据库：") + AppPaths::databasePath();
+        QDir().mkpath(AppPaths::dataDir());
         m_lock = std::make_unique<QLockFile>(QFileInfo(AppPaths::dataDir()).canonicalFilePath()
                                              + QStringLiteral("/data.mdb.lock"));
         m_lock->setStaleLockTime(0);
@@ -33,20 +42,36 @@ public:
         if (!m_lock->tryLock(0))
             return m_lock->error() == QLockFile::LockFailedError ? running
                                                                  : QStringLiteral("数据文件夹无法写入：") + AppPaths::dataDir();
+        if (choice.onServer()) {
+            // A server shop is held by the server: a restore there counts the tills itself.
+            if (!m_server.open(choice.server, choice.limits))
+                return m_server.lastError();
+            if (!PreparePostgresShop(m_server, AppPaths::iniPath()))
+                return QStringLiteral("数据库服务器上的数据库无法使用：") + m_server.lastError();
+            m_db = &m_server;
+            return {};
+        }
         if (m_fileLock.tryLock(AppPaths::databasePath()) == DatabaseFileLock::Result::HeldByAnotherCopy)
             return running;
-        const DatabaseStartup startup = OpenAndMigrateDatabase(m_db, AppPaths::programDir(), AppPaths::iniPath());
+        const DatabaseStartup startup = OpenAndMigrateDatabase(m_file, AppPaths::programDir(), AppPaths::iniPath());
         if (startup.result != DatabaseOpenResult::Opened)
-            return QStringLiteral("数据库打开失败：") + m_db.lastError();
+            return QStringLiteral("数据库打开失败：") + m_file.lastError();
+        m_db = &m_file;
         return {};
     }
-    Database& db() { return m_db; }
-    ~HeldDataFolder() { m_db.close(); }
+    Connection& db() { return *m_db; }
+    ~HeldDataFolder()
+    {
+        m_file.close();
+        m_server.close();
+    }
 
 private:
     std::unique_ptr<QLockFile> m_lock;
     DatabaseFileLock m_fileLock; // outlives the connection (declared before it)
-    Database m_db;
+    Database m_file;
+    PgConnection m_server;
+    Connection* m_db = nullptr;
 };
 
 QString describe(const BackupRecord& record)
@@ -58,21 +83,21 @@ QString describe(const BackupRecord& record)
 
 } // namespace
 
-int RunBackupCommand(const QString& programDir, QTextStream& out)
+int RunBackupCommand(const QString& programDir, const std::optional<QString>& database, QTextStream& out)
 {
     HeldDataFolder folder(programDir);
-    if (const QString why = folder.take(); !why.isEmpty()) {
+    if (const QString why = folder.take(database); !why.isEmpty()) {
         out << "marovell: " << why << Qt::endl;
         return 1;
     }
     return RunBackup(folder.db(), out);
 }
 
-int RunRestoreCommand(const QString& programDir, const QString& backup, bool confirmed,
-                      QTextStream& in, QTextStream& out)
+int RunRestoreCommand(const QString& programDir, const std::optional<QString>& database, const QString& backup,
+                      bool confirmed, QTextStream& in, QTextStream& out)
 {
     HeldDataFolder folder(programDir);
-    if (const QString why = folder.take(); !why.isEmpty()) {
+    if (const QString why = folder.take(database); !why.isEmpty()) {
         out << "marovell: " << why << Qt::endl;
         return 1;
     }

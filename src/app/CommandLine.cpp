@@ -85,8 +85,6 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     }
     if (line.action == Action::Backup && !line.restoreFrom.isEmpty())
         return refuse(QStringLiteral("--backup and --restore cannot be given together"));
-    if (line.database && (line.action == Action::Backup || line.action == Action::Restore))
-        return refuse(QStringLiteral("--backup and --restore work on the data folder's file: --database cannot be given with them"));
     if (line.database && line.action == Action::CopyDatabase)
         return refuse(QStringLiteral("--copy-database names both shops: --database cannot be given with it"));
     if (line.confirmed && line.action != Action::Restore)
@@ -97,7 +95,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
 const char* CommandLine::usage()
 {
     return "Usage: marovell [--data-dir DIR] [--database NAME] [--printer ADDRESS] [--verbose]\n"
-           "       marovell [--data-dir DIR] --backup | --restore FILE [--yes]\n"
+           "       marovell [--data-dir DIR] [--database NAME] --backup | --restore FILE [--yes]\n"
            "       marovell --copy-database FROM TO\n"
            "       marovell --help | --version\n"
            "Point-of-sale program: key orders, settle them and print receipts.\n\n"

@@ -59,8 +59,8 @@ int main(int argc, char** argv)
         if (line.verbose)
             EnableVerboseLogging();
         return line.action == CommandLine::Action::Backup
-            ? RunBackupCommand(programDir, out)
-            : RunRestoreCommand(programDir, line.restoreFrom, line.confirmed, in, out);
+            ? RunBackupCommand(programDir, line.database, out)
+            : RunRestoreCommand(programDir, line.database, line.restoreFrom, line.confirmed, in, out);
     }
 
     QApplication app(argc, argv);

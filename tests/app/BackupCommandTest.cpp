@@ -34,7 +34,7 @@ TEST(BackupCommand, BacksUpAndRestoresAfterTheWordYes)
     data.exec(u8("insert into 存单 (编号,时间,实付) values (1,'2024-03-07 10:00:00',5)"));
     QString printed;
     QTextStream out(&printed);
-    ASSERT_EQ(RunBackupCommand(data.path(), out), 0) << printed.toStdString();
+    ASSERT_EQ(RunBackupCommand(data.path(), std::nullopt, out), 0) << printed.toStdString();
     const QList<BackupRecord> backups = ListBackups(AppPaths::dataDir() + u8("/备份"));
     ASSERT_EQ(backups.size(), 1);
     data.exec(u8("insert into 存单 (编号,时间,实付) values (2,'2024-03-07 11:00:00',5)"));
@@ -42,12 +42,12 @@ TEST(BackupCommand, BacksUpAndRestoresAfterTheWordYes)
     for (const char* answer : {"no\n", "\n"}) {
         QString typed = u8(answer);
         QTextStream in(&typed);
-        EXPECT_EQ(RunRestoreCommand(data.path(), backups.first().file, false, in, out), 1) << answer;
+        EXPECT_EQ(RunRestoreCommand(data.path(), std::nullopt, backups.first().file, false, in, out), 1) << answer;
         EXPECT_EQ(ordersIn(AppPaths::databasePath()), 2) << answer;
     }
     QString yes = u8("yes\n");
     QTextStream in(&yes);
-    ASSERT_EQ(RunRestoreCommand(data.path(), backups.first().file, false, in, out), 0) << printed.toStdString();
+    ASSERT_EQ(RunRestoreCommand(data.path(), std::nullopt, backups.first().file, false, in, out), 0) << printed.toStdString();
     EXPECT_EQ(ordersIn(AppPaths::databasePath()), 1);
 }
 
@@ -63,9 +63,10 @@ TEST(BackupCommand, OnAServerShopBacksUpAndRestoresTheServer)
     ASSERT_TRUE(PreparePostgresShop(shop, data.iniPath()));
     const auto orders = [&shop] { return firstField(shop, u8("select count(*) from 存单")); };
     ASSERT_TRUE(shop.execute(u8("insert into 存单 (编号,时间,实付) values (1,'2024-03-07 10:00:00',5)")));
+    // The terminal commands on the server --database names, the backups in the data folder.
     QString printed;
     QTextStream out(&printed);
-    ASSERT_EQ(RunBackup(shop, out), 0) << printed.toStdString();
+    ASSERT_EQ(RunBackupCommand(data.path(), database.uri(), out), 0) << printed.toStdString();
     EXPECT_TRUE(printed.startsWith(u8("备份完成："))) << printed.toStdString();
     const QList<BackupRecord> backups = ListBackups(AppPaths::dataDir() + u8("/备份"));
     ASSERT_EQ(backups.size(), 1);
@@ -74,7 +75,13 @@ TEST(BackupCommand, OnAServerShopBacksUpAndRestoresTheServer)
     ASSERT_TRUE(shop.execute(u8("insert into 存单 (编号,时间,实付) values (2,'2024-03-07 11:00:00',5)")));
     QString none;
     QTextStream in(&none);
-    ASSERT_EQ(RunRestore(shop, backups.first().file, true, in, out), 0) << printed.toStdString();
+    // A till still connected holds the restore back.
+    EXPECT_EQ(RunRestoreCommand(data.path(), database.uri(), backups.first().file, true, in, out), 1);
+    EXPECT_EQ(orders(), u8("2"));
+    shop.close();
+    ASSERT_EQ(RunRestoreCommand(data.path(), database.uri(), backups.first().file, true, in, out), 0)
+        << printed.toStdString();
+    ASSERT_TRUE(shop.open(database.uri()));
     EXPECT_EQ(orders(), u8("1"));
 }
 
@@ -83,7 +90,7 @@ TEST(BackupCommand, RefusedWhileAnotherCopyHoldsTheDataFolder)
     TestDataFolder data;
     QString printed;
     QTextStream out(&printed);
-    ASSERT_EQ(RunBackupCommand(data.path(), out), 0);
+    ASSERT_EQ(RunBackupCommand(data.path(), std::nullopt, out), 0);
     const QString backup = ListBackups(AppPaths::dataDir() + u8("/备份")).first().file;
     data.exec(u8("insert into 存单 (编号,时间,实付) values (1,'2024-03-07 10:00:00',5)"));
     const QString path = AppPaths::databasePath();
@@ -99,9 +106,9 @@ TEST(BackupCommand, RefusedWhileAnotherCopyHoldsTheDataFolder)
         printed.clear();
         QString typed;
         QTextStream in(&typed);
-        EXPECT_EQ(RunRestoreCommand(data.path(), backup, true, in, out), 1) << held;
+        EXPECT_EQ(RunRestoreCommand(data.path(), std::nullopt, backup, true, in, out), 1) << held;
         EXPECT_TRUE(printed.contains(u8("程序正在运行"))) << printed.toStdString();
-        EXPECT_EQ(RunBackupCommand(data.path(), out), 1) << held;
+        EXPECT_EQ(RunBackupCommand(data.path(), std::nullopt, out), 1) << held;
         EXPECT_EQ(ordersIn(path), 1) << held;
         EXPECT_EQ(ListBackups(AppPaths::dataDir() + u8("/备份")).size(), 1) << held;
     }

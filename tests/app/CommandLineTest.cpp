@@ -65,10 +65,6 @@ TEST(CommandLine, DatabaseForThisRunNeverRepeatsAPassword)
         {{"--database", "--verbose"}, std::nullopt, "--database needs a database: --database NAME"},
         {{"--database", "postgresql://till:s3cret@srv/shop"}, std::nullopt,
          "--database: 数据库连接中不能写密码。请把密码写入 libpq 的密码文件（~/.pgpass）或服务文件。"},
-        {{"--database", "shop", "--backup"}, "shop",
-         "--backup and --restore work on the data folder's file: --database cannot be given with them"},
-        {{"--restore", "b.zst", "--database", "shop"}, "shop",
-         "--backup and --restore work on the data folder's file: --database cannot be given with them"},
         {{"--copy-database", "/srv/shop", "shop", "--database", "shop"}, "shop",
          "--copy-database names both shops: --database cannot be given with it"},
     };
