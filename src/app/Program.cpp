@@ -11,8 +11,10 @@
 #include "storage/DatabaseChoice.h"
 #include "storage/Schema.h"
 #include "storage/engine/Database.h"
+#include "storage/postgres/ConnectionCheck.h"
 #include "storage/postgres/PgConnectionText.h"
 #include "storage/postgres/PgSchema.h"
+#include "storage/postgres/ServerAddress.h"
 #include "storage/engine/DataFolderMove.h"
 
 #include <QCoreApplication>
@@ -58,13 +60,19 @@ AfterFailure askAfterFailure(const QString& text, bool canRetry, bool canEdit)
     return chosen < 0 ? AfterFailure::Quit : meanings[chosen];
 }
 
-// libpq's reason, without the words the question starts with already and
-// without the tab that indents its hint on a terminal.
-QString connectFailureReason(const QString& error)
+// Why the server could not be reached, in the terms the settings window
+// uses (host, port, database, password); libpq's own words when the
+// problem is of no known kind or the server is named as a service.
+QString connectFailureReason(const DatabaseChoice& choice, const QString& error)
 {
     const QString said = QStringLiteral("无法连接数据库服务器：");
     QString reason = error.startsWith(said) ? error.mid(said.size()) : error;
-    return reason.remove(u'\t');
+    reason.remove(u'\t');
+    const ConnectionProblem problem = ClassifyConnectionFailure(reason);
+    const std::optional<ServerAddress> address = ParseServerAddress(choice.server);
+    if (problem == ConnectionProblem::Other || !address)
+        return reason;
+    return ConnectionProblemText(problem, *address, choice.limits.connect, reason);
 }
 
 } // namespace
@@ -197,7 +205,8 @@ bool Program::openDatabase(const std::optional<QString>& database, const Databas
             failure = server->isOpen()
                 ? QStringLiteral("数据库服务器上的数据库无法使用：") + server->location() + u'\n' + server->lastError()
                 : QStringLiteral("无法连接数据库服务器：") + PgServerName(choice.server) + u'\n'
-                    + connectFailureReason(server->lastError());
+                    + connectFailureReason(choice, server->lastError());
+            qCCritical(lcApp) << "database server:" << server->lastError();
         }
         qCCritical(lcApp) << "database server not used:" << failure;
         // The settings window changes the ini, which a --database overrides.

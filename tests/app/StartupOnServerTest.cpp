@@ -64,7 +64,8 @@ TEST(StartupOnServer, AServerThatNeverAnswersIsNamedAfterTheConnectLimitAndRetri
         EXPECT_EQ(shown.kind, QStringLiteral("choice"));
         EXPECT_TRUE(shown.text.startsWith(QStringLiteral("无法连接数据库服务器：till@%1/shop\n").arg(server.folder())))
             << shown.text.toStdString();
-        EXPECT_TRUE(shown.text.contains(QStringLiteral("timeout"))) << shown.text.toStdString();
+        // Told in the settings window's terms, not libpq's English.
+        EXPECT_TRUE(shown.text.endsWith(QStringLiteral("\n连接超时：服务器在 2 秒内没有应答。"))) << shown.text.toStdString();
         // The settings are the ini's, which a --database overrides: not offered.
         EXPECT_EQ(shown.choices, QStringList({QStringLiteral("重试"), QStringLiteral("退出")}));
     }
@@ -92,6 +93,8 @@ TEST(StartupOnServer, TheSettingsSavedAfterAFailureAreReadAgainAndUnsavedOnesAsk
     EXPECT_EQ(edits, 2);
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QStringLiteral("无法连接数据库服务器：%1/shop\n").arg(noServer.path())));
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("请检查主机和端口，并确认数据库服务器已经启动。")))
+        << dialogs.shown()[0].text.toStdString();
     EXPECT_EQ(dialogs.shown()[0].choices,
               QStringList({QStringLiteral("重试"), QStringLiteral("数据库设置"), QStringLiteral("退出")}));
     EXPECT_EQ(dialogs.shown()[1].text, dialogs.shown()[0].text);
