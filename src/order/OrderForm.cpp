@@ -249,7 +249,7 @@ void OrderForm::RefreshNameBoxes()
 void OrderForm::WatchShopChanges(ShopChanges& changes)
 {
     m_changes = &changes;
-    RefreshOnChange(this, &changes, &ShopChanges::ordersChanged, [this] { m_session->RefreshDayTotals(); });
+    RefreshOnChange(this, &changes, &ShopChanges::ordersChanged, [this] { m_session->FollowOtherTills(); });
     RefreshOnChange(this, &changes, &ShopChanges::itemsChanged, [this] { m_lookup->RefreshMenuCatalogue(); });
     RefreshOnChange(this, &changes, &ShopChanges::namesChanged, [this] { RefreshNameBoxes(); });
 }

@@ -315,6 +315,8 @@ void OrderDraft::ProposeNumber(int number)
     setField(OrderField::Number, m_proposedNumber);
 }
 
+bool OrderDraft::numberIsProposed() const { return field(OrderField::Number).trimmed() == m_proposedNumber; }
+
 OrderRecord OrderDraft::shownOrder() const
 {
     OrderRecord o;
@@ -345,7 +347,7 @@ OrderRecord OrderDraft::orderToStore(const QDateTime& now) const
     // stored at 00:00:00, which belongs to the day before.
     if (!m_timeTyped)
         o.time = StoredTimeText(m_storedTime.value_or(now));
-    o.numberProposed = o.number.trimmed() == m_proposedNumber;
+    o.numberProposed = numberIsProposed();
     o.settleKey = m_settleKey;
     return o;
 }

@@ -103,6 +103,8 @@ public:
     // Shows the day's next number in place of the one shown; a number typed
     // over it is the operator's own and is stored as typed.
     void ProposeNumber(int number);
+    // The number shown is the one proposed, not one the operator typed.
+    bool numberIsProposed() const;
 
     // The order as the form shows it, blank grid rows included.
     OrderRecord shownOrder() const;

@@ -83,6 +83,14 @@ void OrderSession::RefreshDayTotals()
     emit dayTotalsChanged();
 }
 
+void OrderSession::FollowOtherTills()
+{
+    RefreshDayTotals();
+    const int next = m_totals.highestNumber + 1;
+    if (m_draft.timeFollowsClock() && m_draft.numberIsProposed() && next > textToInt(m_draft.field(OrderField::Number)))
+        m_draft.ProposeNumber(next);
+}
+
 void OrderSession::Tick()
 {
     const QDateTime now = Clock::current().now();

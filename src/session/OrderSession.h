@@ -56,9 +56,13 @@ public:
     // One more than the highest 编号 of today's orders; reads today's count
     // and income afresh (dayTotalsChanged).
     int NextOrderNumber();
-    // Reads today's count and income afresh (another till settled): the
-    // order on the form and its number stay as they are.
+    // Reads today's count and income afresh: the order on the form and its
+    // number stay as they are.
     void RefreshDayTotals();
+    // Another till stored or changed orders: today's totals afresh, and a
+    // new order still showing the proposed number shows the next free one
+    // (a number the operator typed stays).
+    void FollowOtherTills();
     const OrderStore::DayTotals& dayTotals() const { return m_totals; }
     // Once a second: at midnight the new day's number; the time field
     // follows the clock.

@@ -82,6 +82,12 @@ TEST_F(OtherTills, AnOrderOfTheOtherTillShowsAndTheSelectionStays)
     QTRY_COMPARE_WITH_TIMEOUT(form.ui().状态条1_今日数量->text(), QStringLiteral("今日打单数量：2"), kToldWithinMs);
     EXPECT_EQ(form.ui().状态条1_今日收入->text(), QStringLiteral("今日收入总额：20.5"));
     EXPECT_EQ(form.ui().编辑框_项目代号->text(), QStringLiteral("wl"));
+    // The proposed number moves past the other till's; a typed one stays.
+    EXPECT_EQ(form.ui().编辑框_编号->text(), QStringLiteral("3"));
+    form.ui().编辑框_编号->setText(QStringLiteral("9"));
+    settleOnOtherTill(QStringLiteral("3"), QStringLiteral("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(form.ui().状态条1_今日数量->text(), QStringLiteral("今日打单数量：3"), kToldWithinMs);
+    EXPECT_EQ(form.ui().编辑框_编号->text(), QStringLiteral("9"));
 }
 
 // The form's lists offer the other till's names; a name the operator chose
