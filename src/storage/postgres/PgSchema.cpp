@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 // What the translated statements call, as the SQLite engine registers them.
@@ -99,13 +101,6 @@ create table marovell_schema (version integer not null);
 insert into marovell_schema values (0);
 )sql";
 
-// Tables only a shared server needs, made in shops created before them too:
-// the keys of settled orders, by which a settle sent again after its answer
-// was lost finds the order it stored (PgConnection::claimSettleKey).
-const char* serverTables = R"sql(
-create table if not exists 存单标识 (标识 text collate "C" primary key, 存单ID bigint not null);
-)sql";
-
 // The template's CREATE TABLE statements with PostgreSQL's column types.
 QString postgresTables(const QString& sqlite)
 {
@@ -131,6 +126,8 @@ QString postgresTables(const QString& sqlite)
 // the channel of its schema (see PgListener), the table's name as payload.
 // The channel holds a digest of the schema's name: a channel name longer
 // than the server allows would make every write fail.
+// 2: the keys of settled orders, by which a settle sent again after its
+// answer was lost finds the order it stored (PgConnection::claimSettleKey).
 const std::vector<const char*> serverSteps = {
     R"sql(
 create function marovell_announce() returns trigger language plpgsql as $$
@@ -157,15 +154,19 @@ create trigger marovell_announce after insert or update or delete or truncate on
 create trigger marovell_announce after insert or update or delete or truncate on 单位
   for each statement execute function marovell_announce();
 )sql",
+    R"sql(
+create table if not exists 存单标识 (标识 text collate "C" primary key, 存单ID bigint not null);
+)sql",
 };
 
-QString scalar(PgConnection& db, const QString& sql)
+// The first field of a query's one row; nothing when the query failed, so
+// the shop is not built on a guess.
+std::optional<QString> scalar(PgConnection& db, const QString& sql)
 {
-    QString value;
-    if (db.runNative(sql, {})) {
-        value = db.text(0);
-        db.closeQuery();
-    }
+    if (!db.runNative(sql, {}))
+        return std::nullopt;
+    const QString value = db.text(0);
+    db.closeQuery();
     return value;
 }
 
@@ -202,27 +203,30 @@ bool PreparePostgresShop(PgConnection& db, const QString& iniPath, int* decimals
         if (!t.isActive() || !db.runNative(QStringLiteral("select pg_advisory_xact_lock(7461000)"), {}))
             return false;
         db.closeQuery();
-        const bool fresh = scalar(db, QStringLiteral("select to_regclass('marovell_schema') is null")) == u"t";
-        if (fresh && !db.executeScript(PostgresTemplateScript()))
+        const std::optional<QString> fresh = scalar(db, QStringLiteral("select to_regclass('marovell_schema') is null"));
+        if (!fresh || (*fresh == u"t" && !db.executeScript(PostgresTemplateScript())))
             return false;
         if (!db.loadColumns())
             return false;
         const auto& steps = OwnSchemaSteps();
-        for (int done = scalar(db, QStringLiteral("select version from marovell_schema")).toInt();
-             done < int(steps.size()); ++done) {
+        const std::optional<QString> version = scalar(db, QStringLiteral("select version from marovell_schema"));
+        if (!version)
+            return false;
+        for (int done = version->toInt(); done < int(steps.size()); ++done) {
             for (const char* statement : steps[done])
                 if (!db.execute(QString::fromUtf8(statement)))
                     return false;
             if (!db.runNative(QStringLiteral("update marovell_schema set version = $1"), {QString::number(done + 1)}))
                 return false;
         }
-        if (!db.executeScript(QString::fromUtf8(serverTables)))
-            return false;
         if (!db.executeScript(QStringLiteral(
                 "alter table marovell_schema add column if not exists server_version integer not null default 0")))
             return false;
-        for (int done = scalar(db, QStringLiteral("select server_version from marovell_schema")).toInt();
-             done < int(serverSteps.size()); ++done) {
+        const std::optional<QString> serverVersion =
+            scalar(db, QStringLiteral("select server_version from marovell_schema"));
+        if (!serverVersion)
+            return false;
+        for (int done = serverVersion->toInt(); done < int(serverSteps.size()); ++done) {
             if (!db.executeScript(QString::fromUtf8(serverSteps[done]))
                 || !db.runNative(QStringLiteral("update marovell_schema set server_version = $1"),
                                  {QString::number(done + 1)}))
