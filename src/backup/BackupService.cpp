@@ -276,6 +276,29 @@ std::optional<BookFigures> UnpackAndCheck(const QString& backup, const QString& 
 
 namespace {
 
+// Unpacks and checks the backup beside the database, then backs up what is
+// there now, so a restore can be undone. The unpacked file's path, or empty
+// with the reason in `outcome`.
+QString unpackAndBackUpCurrent(Connection& db, const BackupFolders& folders, const QString& backup,
+                               const QString& dataDir, RestoreOutcome* outcome)
+{
+    const QString unpacked = dataDir + QStringLiteral("/data.mdb.restore") + kPart;
+    QDir().mkpath(dataDir);
+    RemoveLeftovers(dataDir);
+    if (!UnpackAndCheck(backup, unpacked, &outcome->error)) {
+        outcome->error = QStringLiteral("无法恢复：") + outcome->error;
+        return {};
+    }
+    const BackupOutcome undo = BackUpNow(db, folders, BackupKind::BeforeRestore);
+    if (!undo.ok) {
+        QFile::remove(unpacked);
+        outcome->error = QStringLiteral("无法先备份当前数据库，没有恢复：") + undo.error;
+        return {};
+    }
+    outcome->undo = undo.record;
+    return unpacked;
+}
+
 // The server's tables replaced from the backup, after a backup of them as
 // they are; refused while another till works on them.
 RestoreOutcome restoreServerShop(PgConnection& db, const BackupFolders& folders, const QString& backup,
@@ -289,21 +312,10 @@ RestoreOutcome restoreServerShop(PgConnection& db, const BackupFolders& folders,
             : QStringLiteral("无法恢复：另有 %1 台收银机连接着数据库。请先关闭其他收银机上的程序，再恢复。").arg(others);
         return outcome;
     }
-    const QString dataDir = programDir + QStringLiteral("/data");
-    const QString unpacked = dataDir + QStringLiteral("/data.mdb.restore") + kPart;
-    QDir().mkpath(dataDir);
-    RemoveLeftovers(dataDir);
-    if (!UnpackAndCheck(backup, unpacked, &outcome.error)) {
-        outcome.error = QStringLiteral("无法恢复：") + outcome.error;
+    const QString unpacked =
+        unpackAndBackUpCurrent(db, folders, backup, programDir + QStringLiteral("/data"), &outcome);
+    if (unpacked.isEmpty())
         return outcome;
-    }
-    const BackupOutcome undo = BackUpNow(db, folders, BackupKind::BeforeRestore);
-    if (!undo.ok) {
-        QFile::remove(unpacked);
-        outcome.error = QStringLiteral("无法先备份当前数据库，没有恢复：") + undo.error;
-        return outcome;
-    }
-    outcome.undo = undo.record;
     const QString why = ReplaceServerShop(db, unpacked);
     QFile::remove(unpacked);
     if (!why.isEmpty()) {
@@ -323,19 +335,9 @@ RestoreOutcome RestoreBackup(Connection& db, const BackupFolders& folders, const
         return restoreServerShop(*server, folders, backup, programDir);
     RestoreOutcome outcome;
     const QString dataDir = programDir + QStringLiteral("/data");
-    const QString unpacked = dataDir + QStringLiteral("/data.mdb.restore") + kPart;
-    RemoveLeftovers(dataDir);
-    if (!UnpackAndCheck(backup, unpacked, &outcome.error)) {
-        outcome.error = QStringLiteral("无法恢复：") + outcome.error;
+    const QString unpacked = unpackAndBackUpCurrent(db, folders, backup, dataDir, &outcome);
+    if (unpacked.isEmpty())
         return outcome;
-    }
-    const BackupOutcome undo = BackUpNow(db, folders, BackupKind::BeforeRestore);
-    if (!undo.ok) {
-        QFile::remove(unpacked);
-        outcome.error = QStringLiteral("无法先备份当前数据库，没有恢复：") + undo.error;
-        return outcome;
-    }
-    outcome.undo = undo.record;
     const QString aside = dataDir + QStringLiteral("/data.mdb.replaced-")
         + Clock::current().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString why = ReplaceDatabaseFile(db, unpacked, aside, programDir, iniPath);
