@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     const WarningLog warningLog(AppPaths::logPath());
     // A start that cannot reach its server offers the database settings.
     auto program = Program::Start(programDir, line.database, [](QWidget* parent) {
-        return EditDatabaseSettings(AppPaths::iniPath(), parent);
+        return EditDatabaseSettings(AppPaths::iniPath(), parent, SettingsTakeEffect::AtOnce);
     });
     if (!program)
         return 1;

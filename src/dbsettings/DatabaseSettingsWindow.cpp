@@ -34,8 +34,9 @@ QLineEdit* namedEdit(const char* name, const QString& text, QWidget* parent)
 
 } // namespace
 
-DatabaseSettingsWindow::DatabaseSettingsWindow(const QString& iniPath, QWidget* parent)
-    : QDialog(parent), m_iniPath(iniPath), m_settings(ReadDatabaseSettings(iniPath))
+DatabaseSettingsWindow::DatabaseSettingsWindow(const QString& iniPath, QWidget* parent,
+                                               SettingsTakeEffect takeEffect)
+    : QDialog(parent), m_iniPath(iniPath), m_settings(ReadDatabaseSettings(iniPath)), m_takeEffect(takeEffect)
 {
     setObjectName(QStringLiteral("数据库设置"));
     setWindowTitle(QStringLiteral("数据库设置"));
@@ -112,7 +113,10 @@ DatabaseSettingsWindow::DatabaseSettingsWindow(const QString& iniPath, QWidget* 
     layout->addWidget(m_file);
     layout->addWidget(m_server);
     layout->addWidget(m_serverGroup);
-    layout->addWidget(new QLabel(QStringLiteral("更改在重新启动程序后生效。"), this));
+    layout->addWidget(new QLabel(m_takeEffect == SettingsTakeEffect::AtOnce
+                                     ? QStringLiteral("保存后程序立即按新的设置连接数据库。")
+                                     : QStringLiteral("更改在重新启动程序后生效。"),
+                                 this));
     layout->addLayout(buttons);
 
     connect(m_server, &QRadioButton::toggled, this, &DatabaseSettingsWindow::showChoice);
@@ -196,13 +200,16 @@ void DatabaseSettingsWindow::save()
     }
     m_settings = *settings;
     m_saved = true;
-    showMessage(this, QStringLiteral("数据库设置已保存，重新启动程序后生效。") + passwordNote, DialogIcon::Information);
+    const QString saved = m_takeEffect == SettingsTakeEffect::AtOnce
+        ? QStringLiteral("数据库设置已保存。")
+        : QStringLiteral("数据库设置已保存，重新启动程序后生效。");
+    showMessage(this, saved + passwordNote, DialogIcon::Information);
     accept();
 }
 
-bool EditDatabaseSettings(const QString& iniPath, QWidget* parent)
+bool EditDatabaseSettings(const QString& iniPath, QWidget* parent, SettingsTakeEffect takeEffect)
 {
-    DatabaseSettingsWindow window(iniPath, parent);
+    DatabaseSettingsWindow window(iniPath, parent, takeEffect);
     window.exec();
     return window.saved();
 }

@@ -12,11 +12,15 @@ class QRadioButton;
 // The window 数据库设置: the shop's own database file (the default) or a
 // PostgreSQL server shared by several tills, with its time limits, a test
 // of the connection and the password, which goes only to the user's libpq
-// password file. What is saved takes effect at the next start.
+// password file. What is saved takes effect at the next start, or at once
+// when start-up opened the window after it could not reach the server.
+enum class SettingsTakeEffect { AtNextStart, AtOnce };
+
 class DatabaseSettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    DatabaseSettingsWindow(const QString& iniPath, QWidget* parent);
+    DatabaseSettingsWindow(const QString& iniPath, QWidget* parent,
+                           SettingsTakeEffect takeEffect = SettingsTakeEffect::AtNextStart);
 
     bool saved() const { return m_saved; }
 
@@ -41,9 +45,11 @@ private:
     QComboBox* m_sslMode;
     QLineEdit* m_connectSeconds;
     QLineEdit* m_statementSeconds;
+    SettingsTakeEffect m_takeEffect;
     bool m_saved = false;
 };
 
 // Opens the window modally on the configuration file at `iniPath`; true
 // when the operator saved new settings.
-bool EditDatabaseSettings(const QString& iniPath, QWidget* parent);
+bool EditDatabaseSettings(const QString& iniPath, QWidget* parent,
+                          SettingsTakeEffect takeEffect = SettingsTakeEffect::AtNextStart);

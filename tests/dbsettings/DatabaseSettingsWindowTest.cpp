@@ -33,9 +33,9 @@ protected:
     }
     void TearDown() override { qunsetenv("PGPASSFILE"); }
 
-    void open()
+    void open(SettingsTakeEffect takeEffect = SettingsTakeEffect::AtNextStart)
     {
-        window = std::make_unique<DatabaseSettingsWindow>(ini, nullptr);
+        window = std::make_unique<DatabaseSettingsWindow>(ini, nullptr, takeEffect);
         window->show();
     }
     template <typename T> T* control(const char* name)
@@ -111,9 +111,12 @@ TEST_F(DatabaseSettingsWindowTest, SavingTheServerWritesTheIniAndThePasswordOnly
     EXPECT_EQ(control<QComboBox>("组合框_加密连接")->currentData().toString(), u8("require"));
     EXPECT_EQ(control<QLineEdit>("编辑框_密码")->text(), QString());
 
-    // Back to the file: 数据库 emptied, the password file left alone.
+    // Back to the file: 数据库 emptied, the password file left alone. Opened
+    // by a start that could not reach the server, the change counts at once.
+    open(SettingsTakeEffect::AtOnce);
     control<QRadioButton>("单选框_数据库文件")->setChecked(true);
     click("按钮_保存");
+    EXPECT_EQ(dialogs.last().text, u8("数据库设置已保存。"));
     EXPECT_EQ(entry("数据库"), QString());
     EXPECT_EQ(entry("DHH"), u8("订餐电话"));
     EXPECT_EQ(file(passFile), u8("192.168.1.20:6543:店铺:前台:s3cr\\:et\n").toUtf8());
