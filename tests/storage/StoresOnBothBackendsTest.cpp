@@ -127,6 +127,9 @@ TEST_P(StoresOnBothBackends, HistoryCountsSumsPagesAndDeletes)
     for (int i = 1; i <= 10; ++i)
         ids << insert(order(QString::number(i), QStringLiteral("2024-03-0%1 10:00:00").arg(i % 9 + 1),
                             QStringLiteral("0.1"), {}, i % 2 ? QStringLiteral("外卖地址") : QString()));
+    // The server writes an updated row after the others: the pages below
+    // still find the orders by ID.
+    ASSERT_TRUE(db().execute(QStringLiteral("update 存单 set 桌号='2' where ID=") + QString::number(ids[0])));
     OrderStore store(db());
     const auto all = store.CountHistory(HistoryFilter::All());
     ASSERT_TRUE(all.has_value());

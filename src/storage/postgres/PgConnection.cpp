@@ -10,6 +10,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -57,6 +58,56 @@ bool unwrapIdTally(QString& sql)
         }
     }
     return false;
+}
+
+// A field of a result as Jet reads it: numbers as numbers, the rest as text.
+JetField fieldAt(const pg_result* result, int row, int column, ColumnKind kind)
+{
+    JetField f;
+    f.kind = kind;
+    if (PQgetisnull(result, row, column))
+        return f;
+    const char* value = PQgetvalue(result, row, column);
+    switch (PQftype(result, column)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+        f.value = QVariant(QByteArray(value).toLongLong());
+        break;
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        f.value = QVariant(QByteArray(value).toDouble());
+        break;
+    default:
+        f.value = QVariant(QString::fromUtf8(value, PQgetlength(result, row, column)));
+        break;
+    }
+    return f;
+}
+
+bool isNumberType(Oid type)
+{
+    return type == kInt2 || type == kInt4 || type == kInt8 || type == kFloat4 || type == kFloat8 || type == kNumeric;
+}
+
+// What number() gives for a field: a number column's text is read in place,
+// as the tally reads a million of them; the value is the same as through
+// fieldAt() (both round the decimal text to the nearest double); NaN and
+// the infinities are left to fieldAt().
+double numberAt(const pg_result* result, int row, int column, bool numberType, ColumnKind kind)
+{
+    if (PQgetisnull(result, row, column))
+        return 0.0;
+    if (numberType) {
+        const char* text = PQgetvalue(result, row, column);
+        const char* end = text + PQgetlength(result, row, column);
+        double value = 0;
+        const auto [last, error] = std::from_chars(text, end, value);
+        if (error == std::errc() && last == end && std::isfinite(value))
+            return value;
+    }
+    return jetFieldNumber(fieldAt(result, row, column, kind));
 }
 
 } // namespace
@@ -318,17 +369,25 @@ bool PgConnection::tallyIds()
     IdTally gathered;
     CompensatedSum first;
     CompensatedSum second;
-    for (; !atEnd(); moveNext()) {
-        if (!gathered.ids.append(std::llround(number(0)))) {
+    bool numberType[3];
+    ColumnKind kind[3];
+    for (int c = 0; c < 3; ++c) {
+        numberType[c] = isNumberType(PQftype(m_result, c));
+        kind[c] = m_kinds.value(c);
+    }
+    for (int r = 0; r < m_rowCount; ++r) {
+        if (!gathered.ids.append(std::llround(numberAt(m_result, r, 0, numberType[0], kind[0])))) {
             closeQuery();
             return fail(QStringLiteral("内存不足"));
         }
-        first.add(number(1));
-        second.add(number(2));
+        first.add(numberAt(m_result, r, 1, numberType[1], kind[1]));
+        second.add(numberAt(m_result, r, 2, numberType[2], kind[2]));
     }
     gathered.firstSum = first.value();
     gathered.secondSum = second.value();
-    std::sort(gathered.ids.begin(), gathered.ids.end());
+    // A scan of the whole table mostly gives them in order already.
+    if (!std::is_sorted(gathered.ids.begin(), gathered.ids.end()))
+        std::sort(gathered.ids.begin(), gathered.ids.end());
     closeQuery();
     // One row, as the aggregate gives it: the count.
     m_columns = {QStringLiteral("id_tally")};
@@ -384,28 +443,8 @@ void PgConnection::readRow()
         return;
     const int count = static_cast<int>(m_columns.size());
     m_row.resize(count);
-    for (int i = 0; i < count; ++i) {
-        JetField& f = m_row[i];
-        f.kind = m_kinds.value(i);
-        if (PQgetisnull(m_result, m_rowIndex, i))
-            continue;
-        const char* value = PQgetvalue(m_result, m_rowIndex, i);
-        switch (PQftype(m_result, i)) {
-        case kInt2:
-        case kInt4:
-        case kInt8:
-            f.value = QVariant(QByteArray(value).toLongLong());
-            break;
-        case kFloat4:
-        case kFloat8:
-        case kNumeric:
-            f.value = QVariant(QByteArray(value).toDouble());
-            break;
-        default:
-            f.value = QVariant(QString::fromUtf8(value, PQgetlength(m_result, m_rowIndex, i)));
-            break;
-        }
-    }
+    for (int i = 0; i < count; ++i)
+        m_row[i] = fieldAt(m_result, m_rowIndex, i, m_kinds.value(i));
 }
 
 bool PgConnection::atEnd() const { return m_atEnd; }
