@@ -18,6 +18,7 @@
 #include "widgets/RefillingComboBox.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QTest>
