@@ -42,16 +42,6 @@ inline bool fail(const char* what, const QString& why)
     return false;
 }
 
-inline QString scalar(PgConnection& db, const QString& sql)
-{
-    QString value;
-    if (db.runNative(sql, {})) {
-        value = db.text(0);
-        db.closeQuery();
-    }
-    return value;
-}
-
 // A field in COPY's text format.
 inline void appendField(QByteArray& out, sqlite3_stmt* row, int column)
 {
@@ -182,11 +172,12 @@ inline QString PgGeneratedOrdersSchema(const QString& uri, int orders)
     const QString lines = QString::number(qint64(orders) * order_generator::linesPerOrder);
     const QString counts =
         QStringLiteral("select (select count(*) from %1.存单) || '/' || (select count(*) from %1.存单详单)").arg(schema);
-    const bool present = scalar(db, QStringLiteral("select count(*) from pg_namespace where nspname = '") + schema
-                                        + u'\'')
+    const bool present =
+        db.nativeFirstField(QStringLiteral("select count(*) from pg_namespace where nspname = '") + schema + u'\'')
+            .value_or(QString())
         == u"1";
     if (present && db.open(uri, kBenchTimeLimits, schema) && RemoveBenchOrders(db, orders)
-        && scalar(db, counts) == QString::number(orders) + u'/' + lines)
+        && db.nativeFirstField(counts).value_or(QString()) == QString::number(orders) + u'/' + lines)
         return schema;
     std::fprintf(stderr, "copying %d generated orders into the server's schema %s\n", orders, qPrintable(schema));
     return load(uri, schema, folder) ? schema : QString();

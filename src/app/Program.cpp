@@ -26,6 +26,8 @@
 
 namespace {
 
+void tellSecondCopy() { showMessage(nullptr, QStringLiteral("程序正在运行，无法重复打开！"), DialogIcon::Warning); }
+
 void tellUnwritable()
 {
     qCCritical(lcApp) << "database not writable:" << AppPaths::databasePath();
@@ -113,7 +115,7 @@ std::unique_ptr<Program> Program::Start(const QString& programDir, const std::op
     program->m_lock.setStaleLockTime(0);
     if (!program->m_lock.tryLock(0)) {
         if (program->m_lock.error() == QLockFile::LockFailedError) {
-            showMessage(nullptr, QStringLiteral("程序正在运行，无法重复打开！"), DialogIcon::Warning);
+            tellSecondCopy();
             return nullptr;
         }
         return refuseUnwritable();
@@ -147,7 +149,7 @@ std::unique_ptr<Program> Program::Start(const QString& programDir, const std::op
 bool Program::openFile(int* decimals)
 {
     const auto refuseSecondCopy = [] {
-        showMessage(nullptr, QStringLiteral("程序正在运行，无法重复打开！"), DialogIcon::Warning);
+        tellSecondCopy();
         return false;
     };
     // The lock file covers the folder, also before the database exists; the

@@ -32,10 +32,9 @@ DatabaseSettings ReadDatabaseSettings(const QString& iniPath)
         else
             settings.otherText = database;
     }
-    settings.connectSeconds = wholeNumber(ReadConfigEntry(iniPath, kConnect, QString(), false), 1, kMaxConnectTimeout)
-                                  .value_or(settings.connectSeconds);
-    settings.statementSeconds = wholeNumber(ReadConfigEntry(iniPath, kStatement, QString(), false), 1, kMaxStatementTimeout)
-                                    .value_or(settings.statementSeconds);
+    const PgTimeLimits limits = ReadTimeLimits(iniPath);
+    settings.connectSeconds = limits.connect;
+    settings.statementSeconds = limits.statement;
     return settings;
 }
 

@@ -198,8 +198,6 @@ void DatabaseSettingsWindow::save()
                     DialogIcon::Warning);
         return;
     }
-    m_settings = *settings;
-    m_saved = true;
     const QString saved = m_takeEffect == SettingsTakeEffect::AtOnce
         ? QStringLiteral("数据库设置已保存。")
         : QStringLiteral("数据库设置已保存，重新启动程序后生效。");
@@ -210,6 +208,5 @@ void DatabaseSettingsWindow::save()
 bool EditDatabaseSettings(const QString& iniPath, QWidget* parent, SettingsTakeEffect takeEffect)
 {
     DatabaseSettingsWindow window(iniPath, parent, takeEffect);
-    window.exec();
-    return window.saved();
+    return window.exec() == QDialog::Accepted;
 }

@@ -22,7 +22,8 @@ public:
     DatabaseSettingsWindow(const QString& iniPath, QWidget* parent,
                            SettingsTakeEffect takeEffect = SettingsTakeEffect::AtNextStart);
 
-    bool saved() const { return m_saved; }
+    // Only saving closes the window as accepted.
+    bool saved() const { return result() == Accepted; }
 
 private:
     void showChoice();
@@ -46,7 +47,6 @@ private:
     QLineEdit* m_connectSeconds;
     QLineEdit* m_statementSeconds;
     SettingsTakeEffect m_takeEffect;
-    bool m_saved = false;
 };
 
 // Opens the window modally on the configuration file at `iniPath`; true

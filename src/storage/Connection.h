@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // What the stores need of a database: run a Jet statement, read the rows of
 // one query, group writes, and learn why something failed. The stores speak
 // only to this; the SQLite engine (storage/engine/Database.h) implements it,
@@ -122,6 +124,17 @@ public:
     // keep apart what belongs to one till; empty when one till owns it.
     virtual QString till() const { return {}; }
 };
+
+// Column 0 of the first row of a query: empty text when it has no row,
+// nothing when the query failed.
+inline std::optional<QString> FirstField(Connection& db, const QString& statement)
+{
+    if (!db.openQuery(statement))
+        return std::nullopt;
+    const QString value = db.text(0);
+    db.closeQuery();
+    return value;
+}
 
 // RAII transaction: rolls back unless committed.
 class Transaction {

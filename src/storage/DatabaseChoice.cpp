@@ -17,7 +17,8 @@ int limitFrom(const QString& iniPath, const char16_t* entry, int fallback, int m
     const int seconds = text.toInt(&ok);
     if (ok && seconds >= 1 && seconds <= most)
         return seconds;
-    *warnings << QStringLiteral("配置文件.ini: %1 = {%2} is not a number of seconds from 1 to %3; %4 is used")
+    if (warnings)
+        *warnings << QStringLiteral("配置文件.ini: %1 = {%2} is not a number of seconds from 1 to %3; %4 is used")
                      .arg(key, text)
                      .arg(most)
                      .arg(fallback);
@@ -42,9 +43,15 @@ DatabaseChoice ChooseDatabase(const std::optional<QString>& commandLine, const Q
         return choice;
     choice.server = named.trimmed();
     choice.refused = PgConnectionTextFault(choice.server);
-    const PgTimeLimits defaults;
-    choice.limits.connect = limitFrom(iniPath, kConnectTimeoutEntry, defaults.connect, kMaxConnectTimeout, &choice.warnings);
-    choice.limits.statement =
-        limitFrom(iniPath, kStatementTimeoutEntry, defaults.statement, kMaxStatementTimeout, &choice.warnings);
+    choice.limits = ReadTimeLimits(iniPath, &choice.warnings);
     return choice;
+}
+
+PgTimeLimits ReadTimeLimits(const QString& iniPath, QStringList* warnings)
+{
+    const PgTimeLimits defaults;
+    PgTimeLimits limits;
+    limits.connect = limitFrom(iniPath, kConnectTimeoutEntry, defaults.connect, kMaxConnectTimeout, warnings);
+    limits.statement = limitFrom(iniPath, kStatementTimeoutEntry, defaults.statement, kMaxStatementTimeout, warnings);
+    return limits;
 }

@@ -38,3 +38,7 @@ bool NamesTheFile(const QString& database);
 // server, 连接超时 = {5} and 语句超时 = {10} give the limits; a value that is
 // not a whole number of seconds in range keeps the default and is warned of.
 DatabaseChoice ChooseDatabase(const std::optional<QString>& commandLine, const QString& iniPath);
+
+// The server's time limits of 配置文件.ini, as ChooseDatabase reads them; a
+// bad value is told in `warnings` when given.
+PgTimeLimits ReadTimeLimits(const QString& iniPath, QStringList* warnings = nullptr);

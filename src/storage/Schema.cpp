@@ -69,15 +69,7 @@ bool folderIsWritable(const QString& folder)
 
 QString templateScript() { return QString::fromUtf8(CarriedBytes(QStringLiteral(":/storage/template.sql"))); }
 
-QString scalar(Database& db, const QString& query)
-{
-    QString value;
-    if (db.openQuery(query)) {
-        value = db.text(0);
-        db.closeQuery();
-    }
-    return value;
-}
+QString scalar(Database& db, const QString& query) { return FirstField(db, query).value_or(QString()); }
 
 QHash<QString, QString> columnTypes(Database& db, const QString& table)
 {

@@ -1,12 +1,10 @@
 // The shop's server going away while a till settles: a server of the test's
 // own, since stopping the run's shared one would break the other tests.
-#include "receipt/RecordingPrinter.h"
-#include "session/MenuCatalogue.h"
-#include "session/OrderSession.h"
 #include "storage/postgres/PgSchema.h"
 #include "support/PgTestServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDataFolder.h"
+#include "support/TillSession.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -78,13 +76,9 @@ TEST(ServerOutage, SettlesAcrossAServerStopLoseNothingAndStoreNothingTwice)
     ASSERT_TRUE(db.open(server.uri(), {1, 5}) && PreparePostgresShop(db, folder.iniPath()))
         << db.lastError().toStdString();
     ScriptedDialogs dialogs;
-    RecordingPrinter printer;
-    MenuCatalogue catalogue;
-    catalogue.load(db);
-    OrderSession session(db, printer);
-    OrderDraft& draft = session.draft();
-    draft.setCatalogue(&catalogue);
-    session.StartFirstOrder();
+    TillSession till(db);
+    OrderSession& session = till.session;
+    OrderDraft& draft = till.draft();
 
     const QString unreachable = QStringLiteral("无法连接数据库服务器，订单仍保留在界面上，请检查网络或服务器后重新结算。");
     // The server stops while the till waits for the next F12: the till

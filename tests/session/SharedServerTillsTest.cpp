@@ -1,11 +1,9 @@
 // Several tills settling on one shop server: each a session of its own.
-#include "receipt/RecordingPrinter.h"
-#include "session/MenuCatalogue.h"
-#include "session/OrderSession.h"
 #include "storage/OrderStore.h"
 #include "support/PgTestServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDataFolder.h"
+#include "support/TillSession.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,27 +28,26 @@ protected:
     PgTestShop m_shop;
 };
 
-// A till on the server, with its own identity, printer and order form.
-struct Till {
-    Till(const QString& schema, const QString& identity)
+// A till's own connection to the server, open before its session starts.
+struct TillConnection {
+    TillConnection(const QString& schema, const QString& identity)
     {
         db.setTill(identity);
         ok = db.open(PgTestServer::uri(), {}, schema);
-        catalogue.load(db);
-        session.draft().setCatalogue(&catalogue);
-        session.StartFirstOrder();
     }
+    PgConnection db;
+    bool ok = false;
+};
+
+// A till on the server, with its own identity, printer and order form.
+struct Till : TillConnection, TillSession {
+    Till(const QString& schema, const QString& identity) : TillConnection(schema, identity), TillSession(db) {}
     qint64 settle(const char* item)
     {
         EXPECT_TRUE(session.draft().AddLine(QString::fromUtf8(item), QStringLiteral("1")));
         session.SettleOrder();
         return OrderStore(db).AwaitingReceipt();
     }
-    PgConnection db;
-    bool ok = false;
-    RecordingPrinter printer;
-    MenuCatalogue catalogue;
-    OrderSession session{db, printer};
 };
 
 // Each till keeps its own order awaiting a receipt: another till's settle

@@ -4,11 +4,9 @@
 // charged. Exits 1 when a settle was refused, 2 when it could not start.
 //   settle_loop URI SCHEMA COUNT PROGRAM-FOLDER
 #include "common/AppPaths.h"
-#include "receipt/RecordingPrinter.h"
-#include "session/MenuCatalogue.h"
-#include "session/OrderSession.h"
 #include "storage/postgres/PgConnection.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TillSession.h"
 
 #include <QCoreApplication>
 
@@ -29,13 +27,9 @@ int main(int argc, char** argv)
         return 2;
     }
     ScriptedDialogs dialogs;
-    RecordingPrinter printer;
-    MenuCatalogue catalogue;
-    catalogue.load(db);
-    OrderSession session(db, printer);
-    OrderDraft& draft = session.draft();
-    draft.setCatalogue(&catalogue);
-    session.StartFirstOrder();
+    TillSession till(db);
+    OrderSession& session = till.session;
+    OrderDraft& draft = till.draft();
 
     const int count = args[3].toInt();
     double charged = 0;
@@ -48,7 +42,7 @@ int main(int argc, char** argv)
         draft.setField(OrderField::Telephone, QStringLiteral("1390000000") + QString::number(i % 5));
         const double amount = draft.field(OrderField::Charged).toDouble();
         session.SettleOrder();
-        printer.jobs.clear();
+        till.printer.jobs.clear();
         // A stored order is printed and the form cleared; a refused one stays.
         if (draft.lines().lineCount() == 0) {
             charged += amount;

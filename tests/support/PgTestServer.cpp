@@ -57,12 +57,4 @@ PgTestDatabase::~PgTestDatabase()
         m_admin.executeScript(QStringLiteral("drop database if exists ") + m_name + QStringLiteral(" with (force)"));
 }
 
-QString firstField(PgConnection& db, const QString& query)
-{
-    QString value;
-    if (db.openQuery(query)) {
-        value = db.text(0);
-        db.closeQuery();
-    }
-    return value;
-}
+QString firstField(PgConnection& db, const QString& query) { return FirstField(db, query).value_or(QString()); }

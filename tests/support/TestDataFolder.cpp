@@ -23,11 +23,4 @@ void TestDataFolder::exec(const QString& statement)
         << statement.toStdString() << ": " << m_db.lastError().toStdString();
 }
 
-QString TestDataFolder::scalar(const QString& query)
-{
-    if (!m_db.openQuery(query))
-        return QString();
-    const QString value = m_db.text(0);
-    m_db.closeQuery();
-    return value;
-}
+QString TestDataFolder::scalar(const QString& query) { return FirstField(m_db, query).value_or(QString()); }

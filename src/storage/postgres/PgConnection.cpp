@@ -244,6 +244,15 @@ bool PgConnection::executeScript(const QString& sql)
 
 bool PgConnection::simple(const QString& sql) { return executeScript(sql); }
 
+std::optional<QString> PgConnection::nativeFirstField(const QString& sql)
+{
+    if (!runNative(sql, {}))
+        return std::nullopt;
+    const QString value = text(0);
+    closeQuery();
+    return value;
+}
+
 bool PgConnection::runNative(const QString& sql, const QStringList& values)
 {
     closeQuery();

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
 #include <utility>
 
 struct pg_conn;
@@ -118,6 +119,9 @@ public:
     // Runs PostgreSQL text with $1... bound to `values` as text; the rows
     // are then read as those of a query. False on failure.
     bool runNative(const QString& sql, const QStringList& values);
+    // Column 0 of the first row of PostgreSQL text run as it is; nothing
+    // when it failed.
+    std::optional<QString> nativeFirstField(const QString& sql);
 
 private:
     class Columns : public JetColumnTypes {

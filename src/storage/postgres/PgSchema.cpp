@@ -159,17 +159,6 @@ create table if not exists 存单标识 (标识 text collate "C" primary key, �
 )sql",
 };
 
-// The first field of a query's one row; nothing when the query failed, so
-// the shop is not built on a guess.
-std::optional<QString> scalar(PgConnection& db, const QString& sql)
-{
-    if (!db.runNative(sql, {}))
-        return std::nullopt;
-    const QString value = db.text(0);
-    db.closeQuery();
-    return value;
-}
-
 } // namespace
 
 QString PostgresTemplateScript()
@@ -203,13 +192,13 @@ bool PreparePostgresShop(PgConnection& db, const QString& iniPath, int* decimals
         if (!t.isActive() || !db.runNative(QStringLiteral("select pg_advisory_xact_lock(7461000)"), {}))
             return false;
         db.closeQuery();
-        const std::optional<QString> fresh = scalar(db, QStringLiteral("select to_regclass('marovell_schema') is null"));
+        const std::optional<QString> fresh = db.nativeFirstField(QStringLiteral("select to_regclass('marovell_schema') is null"));
         if (!fresh || (*fresh == u"t" && !db.executeScript(PostgresTemplateScript())))
             return false;
         if (!db.loadColumns())
             return false;
         const auto& steps = OwnSchemaSteps();
-        const std::optional<QString> version = scalar(db, QStringLiteral("select version from marovell_schema"));
+        const std::optional<QString> version = db.nativeFirstField(QStringLiteral("select version from marovell_schema"));
         if (!version)
             return false;
         for (int done = version->toInt(); done < int(steps.size()); ++done) {
@@ -223,7 +212,7 @@ bool PreparePostgresShop(PgConnection& db, const QString& iniPath, int* decimals
                 "alter table marovell_schema add column if not exists server_version integer not null default 0")))
             return false;
         const std::optional<QString> serverVersion =
-            scalar(db, QStringLiteral("select server_version from marovell_schema"));
+            db.nativeFirstField(QStringLiteral("select server_version from marovell_schema"));
         if (!serverVersion)
             return false;
         for (int done = serverVersion->toInt(); done < int(serverSteps.size()); ++done) {

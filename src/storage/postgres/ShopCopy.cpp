@@ -72,15 +72,6 @@ public:
     }
     Connection& db() { return *m_db; }
     PgConnection* server() { return m_server; }
-    QString scalar(const QString& query)
-    {
-        QString value;
-        if (m_db->openQuery(query)) {
-            value = m_db->text(0);
-            m_db->closeQuery();
-        }
-        return value;
-    }
 
 private:
     std::unique_ptr<Connection> m_db;
@@ -232,7 +223,7 @@ ShopCopyResult CopyShop(const QString& from, const QString& to)
         result.report = error;
         return result;
     }
-    if (target.scalar(QStringLiteral("select count(*) from 存单")).toLongLong() != 0) {
+    if (FirstField(target.db(), QStringLiteral("select count(*) from 存单")).value_or(QString()).toLongLong() != 0) {
         result.report = QStringLiteral("目标数据库中已有存单，不能复制到其中。");
         return result;
     }
