@@ -198,21 +198,24 @@ void OrderForm::ShowReadFailure()
     m_ui.状态条1->showMessage(why.isEmpty() ? QStringLiteral("数据读取失败。") : why, kReadFailureShownMs);
 }
 
+std::array<std::pair<RefillingComboBox*, NameListKind>, 3> OrderForm::nameBoxes() const
+{
+    return {{
+        {m_ui.组合框_票头, NameListKind::ReceiptHeaders},
+        {m_ui.组合框_店铺名称, NameListKind::ShopNames},
+        {m_ui.组合框_减免, NameListKind::Discounts},
+    }};
+}
+
 void OrderForm::FillNameBoxes()
 {
     NameListStore names(m_db);
-    FillComboFromTable(m_ui.组合框_票头, names.ReadNames(NameListKind::ReceiptHeaders));
-    FillComboFromTable(m_ui.组合框_店铺名称, names.ReadNames(NameListKind::ShopNames));
-    FillComboFromTable(m_ui.组合框_减免, names.ReadNames(NameListKind::Discounts));
+    for (const auto& [box, kind] : nameBoxes())
+        FillComboFromTable(box, names.ReadNames(kind));
 }
 
 void OrderForm::ConnectNameBoxRefills()
 {
-    const std::pair<RefillingComboBox*, NameListKind> nameBoxes[] = {
-        {m_ui.组合框_票头, NameListKind::ReceiptHeaders},
-        {m_ui.组合框_店铺名称, NameListKind::ShopNames},
-        {m_ui.组合框_减免, NameListKind::Discounts},
-    };
     // A list that cannot be read keeps the items it has.
     const auto refill = [this](QComboBox* box, const std::optional<QStringList>& names) {
         if (names)
@@ -220,7 +223,7 @@ void OrderForm::ConnectNameBoxRefills()
         else
             ShowReadFailure();
     };
-    for (const auto& [box, kind] : nameBoxes) {
+    for (const auto& [box, kind] : nameBoxes()) {
         connect(box, &RefillingComboBox::aboutToShowPopup, this, [this, refill, box = box, kind = kind] {
             refill(box, NameListStore(m_db).ReadNames(kind));
         });
@@ -231,15 +234,10 @@ void OrderForm::ConnectNameBoxRefills()
 
 void OrderForm::RefreshNameBoxes()
 {
-    const std::pair<QComboBox*, NameListKind> nameBoxes[] = {
-        {m_ui.组合框_票头, NameListKind::ReceiptHeaders},
-        {m_ui.组合框_店铺名称, NameListKind::ShopNames},
-        {m_ui.组合框_减免, NameListKind::Discounts},
-    };
     // A choice another till removed stays chosen until the list is opened:
     // the order on the form changes only by the operator's hand.
     NameListStore store(m_db);
-    for (const auto& [box, kind] : nameBoxes) {
+    for (const auto& [box, kind] : nameBoxes()) {
         const std::optional<QStringList> names = store.ReadNames(kind);
         if (names && (box->currentText().isEmpty() || names->contains(box->currentText())))
             FillComboFromTable(box, names);

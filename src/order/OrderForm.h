@@ -2,12 +2,15 @@
 
 #include "order/OrderFormControls.h"
 #include "receipt/PrintPreview.h"
+#include "storage/NameListStore.h"
 #include "storage/SettingsStore.h"
 
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <utility>
 
 class Connection;
 class DeliveryDetails;
@@ -87,6 +90,8 @@ protected:
 private:
     // At the first show: as large as the design or the screen allows, centred.
     void PlaceOnScreen();
+    // The form's boxes of the name lists, with the list each offers.
+    std::array<std::pair<RefillingComboBox*, NameListKind>, 3> nameBoxes() const;
     void FillNameBoxes();
     void ConnectSession();
     void RestoreLastChoices();
